@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+
+#include <memory>
+
+class AppConfig;
+class AppDependencies;
+class QQmlEngine;
+
+class QQuickWindow;
+
+// Everything the entry routine builds in the host's window; the window owns it. The root item
+// goes before the engine that made it.
+class AppRuntime : public QObject {
+    Q_OBJECT
+public:
+    AppRuntime(QQuickWindow *window, const AppConfig &config);
+    ~AppRuntime() override;
+
+    QQmlEngine *engine() const { return m_engine; }
+    QQuickItem *rootItem() const { return m_root; }
+    // Loads the root component into the window; false (with the errors on stderr) when it fails.
+    bool load();
+
+private:
+    QPointer<QQuickWindow> m_window;
+    AppDependencies *m_dependencies = nullptr;
+    QQmlEngine *m_engine = nullptr;
+    QPointer<QQuickItem> m_root;
+};

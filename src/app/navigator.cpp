@@ -1,0 +1,135 @@
+#include "app/navigator.h"
+
+#include "core/diagnostics/qa_diagnostics.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QQmlComponent>
+#include <QQmlEngine>
+
+#include <QCoro/QCoroSignal>
+
+Navigator *Navigator::instance()
+{
+    static Navigator *navigator = new Navigator(QCoreApplication::instance());
+    return navigator;
+}
+
+Navigator *Navigator::create(QQmlEngine *, QJSEngine *)
+{
+    Navigator *navigator = instance();
+    QQmlEngine::setObjectOwnership(navigator, QQmlEngine::CppOwnership);
+    return navigator;
+}
+
+void Navigator::setStack(QQuickItem *stack)
+{
+    if (m_stack == stack)
+        return;
+    if (m_stack)
+        disconnect(m_stack, nullptr, this, nullptr);
+    m_stack = stack;
+    if (m_stack)
+        connect(m_stack, SIGNAL(depthChanged()), this, SIGNAL(depthChanged()));
+    Q_EMIT stackChanged();
+    Q_EMIT depthChanged();
+}
+
+int Navigator::depth() const { return m_stack ? m_stack->property("depth").toInt() : 0; }
+
+QQuickItem *Navigator::currentItem() const
+{
+    return m_stack ? qvariant_cast<QQuickItem *>(m_stack->property("currentItem")) : nullptr;
+}
+
+QJSValue Navigator::call(const char *method, const QJSValueList &arguments)
+{
+    QQmlEngine *engine = m_stack ? qmlEngine(m_stack) : nullptr;
+    if (!engine)
+        return {};
+    QJSValue stack = engine->toScriptValue(m_stack.data());
+    return stack.property(QString::fromLatin1(method)).callWithInstance(stack, arguments);
+}
+
+QString Navigator::routeName(const QVariant &page)
+{
+    if (auto *component = qvariant_cast<QQmlComponent *>(page))
+        return QFileInfo(component->url().path()).baseName();
+    if (auto *object = qvariant_cast<QObject *>(page))
+        return QString::fromLatin1(object->metaObject()->className()).section(u'_', 0, 0);
+    const QUrl url = page.toUrl();
+    if (url.isValid() && !url.isEmpty())
+        return QFileInfo(url.path()).baseName();
+    return QFileInfo(page.toString()).baseName();
+}
+
+void Navigator::track(QQuickItem *page)
+{
+    if (!page || m_tracked.contains(page))
+        return;
+    m_tracked.insert(page, true);
+    connect(page, &QObject::destroyed, this, [this, page] { settle(page, {}); });
+}
+
+void Navigator::settle(QQuickItem *page, const QVariant &result)
+{
+    if (!m_tracked.remove(page))
+        return;
+    Q_EMIT pageSettled(page, result);
+}
+
+QQuickItem *Navigator::push(const QVariant &page, const QVariantMap &properties)
+{
+    QQmlEngine *engine = m_stack ? qmlEngine(m_stack) : nullptr;
+    if (!engine)
+        return nullptr;
+    QaDiagnostics::event(QStringLiteral("navigation.push"), {{QStringLiteral("route"), routeName(page)}});
+    const QJSValue pushed = call("push", {engine->toScriptValue(page), engine->toScriptValue(properties)});
+    auto *item = qobject_cast<QQuickItem *>(pushed.toQObject());
+    track(item);
+    return item;
+}
+
+QQuickItem *Navigator::replace(const QVariant &page, const QVariantMap &properties)
+{
+    QQmlEngine *engine = m_stack ? qmlEngine(m_stack) : nullptr;
+    if (!engine)
+        return nullptr;
+    QaDiagnostics::event(QStringLiteral("navigation.replace"), {{QStringLiteral("route"), routeName(page)}});
+    QQuickItem *previous = currentItem();
+    const QJSValue replaced = call("replace", {engine->toScriptValue(page), engine->toScriptValue(properties)});
+    if (previous)
+        settle(previous, {});
+    auto *item = qobject_cast<QQuickItem *>(replaced.toQObject());
+    track(item);
+    return item;
+}
+
+void Navigator::pop(const QVariant &result)
+{
+    if (depth() <= 1)
+        return;
+    QQuickItem *top = currentItem();
+    call("pop", {});
+    settle(top, result);
+}
+
+void Navigator::popToFirst()
+{
+    if (depth() <= 1)
+        return;
+    call("pop", {QJSValue(QJSValue::NullValue)});
+}
+
+QCoro::Task<QVariant> Navigator::pushForResult(QVariant page, QVariantMap properties)
+{
+    QPointer<QQuickItem> item = push(page, properties);
+    if (!item)
+        co_return QVariant();
+    QQuickItem *key = item.data();
+    while (true) {
+        auto [settled, result] = co_await qCoro(this, &Navigator::pageSettled);
+        if (settled == key)
+            co_return result;
+    }
+}

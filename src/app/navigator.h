@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QHash>
+#include <QJSValue>
+#include <QObject>
+#include <QPointer>
+#include <QQuickItem>
+#include <QVariant>
+#include <QQmlEngine>
+#include <qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
+
+#include <memory>
+
+// The one way screens move between pages: push, replace, pop and pop-to-first over the root
+// StackView. Push and replace write their navigation events; pops write nothing. A pushed page
+// can be awaited for the result it is popped with (null when it goes another way).
+class Navigator : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(QQuickItem *stack READ stack WRITE setStack NOTIFY stackChanged)
+    Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
+public:
+    static Navigator *instance();
+    static Navigator *create(QQmlEngine *, QJSEngine *);
+
+    QQuickItem *stack() const { return m_stack; }
+    void setStack(QQuickItem *stack);
+    int depth() const;
+
+    // page: a QML file URL (or its text), a Component, or an Item.
+    Q_INVOKABLE QQuickItem *push(const QVariant &page, const QVariantMap &properties = {});
+    // Replaces the page at the top of the stack.
+    Q_INVOKABLE QQuickItem *replace(const QVariant &page, const QVariantMap &properties = {});
+    Q_INVOKABLE void pop(const QVariant &result = {});
+    Q_INVOKABLE void popToFirst();
+
+    QCoro::Task<QVariant> pushForResult(QVariant page, QVariantMap properties = {});
+
+    // The text logged for a page: its file name without extension, or its type.
+    static QString routeName(const QVariant &page);
+
+Q_SIGNALS:
+    void stackChanged();
+    void depthChanged();
+    void pageSettled(QQuickItem *page, const QVariant &result);
+
+private:
+    explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
+    QJSValue call(const char *method, const QJSValueList &arguments);
+    QQuickItem *currentItem() const;
+    void settle(QQuickItem *page, const QVariant &result);
+    void track(QQuickItem *page);
+
+    QPointer<QQuickItem> m_stack;
+    QHash<QQuickItem *, bool> m_tracked;
+};

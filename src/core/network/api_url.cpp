@@ -1,0 +1,48 @@
+#include "core/network/api_url.h"
+
+QString ApiUrl::segment(const QString &id)
+{
+    if (id == QLatin1String("."))
+        return QStringLiteral("%2E");
+    if (id == QLatin1String(".."))
+        return QStringLiteral("%2E%2E");
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+QString ApiUrl::component(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
+
+QUrl ApiUrl::resolve(const QUrl &base, const QString &encodedPathAndQuery)
+{
+    return base.resolved(QUrl::fromEncoded(encodedPathAndQuery.toLatin1(), QUrl::StrictMode));
+}
+
+QUrl ApiUrl::append(const QUrl &base, const QString &encodedPathAndQuery)
+{
+    return QUrl::fromEncoded(base.toEncoded() + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
+}
+
+QueryBuilder &QueryBuilder::add(const QString &key, const QString &value)
+{
+    m_items.append({key, value});
+    return *this;
+}
+
+QueryBuilder &QueryBuilder::addIf(bool condition, const QString &key, const QString &value)
+{
+    if (condition)
+        add(key, value);
+    return *this;
+}
+
+QString QueryBuilder::toString() const
+{
+    if (m_items.isEmpty())
+        return {};
+    QString out = QStringLiteral("?");
+    for (qsizetype i = 0; i < m_items.size(); ++i) {
+        if (i)
+            out += u'&';
+        out += ApiUrl::component(m_items[i].first) + u'=' + ApiUrl::component(m_items[i].second);
+    }
+    return out;
+}

@@ -1,0 +1,139 @@
+#include "qml_harness.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QQmlComponent>
+#include <QtTest/QTest>
+
+QmlHarness::QmlHarness(QSize size) : m_engine(std::make_unique<QQmlEngine>()), m_window(std::make_unique<QQuickWindow>())
+{
+    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    m_window->resize(size);
+    m_window->show();
+    QTest::qWaitForWindowExposed(m_window.get());
+}
+
+QmlHarness::~QmlHarness()
+{
+    delete m_root.data();
+    m_window.reset();
+    m_engine.reset();
+}
+
+QQuickItem *QmlHarness::place(QObject *object, QQmlComponent &component)
+{
+    m_errors.clear();
+    for (const QQmlError &error : component.errors())
+        m_errors += error.toString() + u'\n';
+    auto *item = qobject_cast<QQuickItem *>(object);
+    if (!item) {
+        delete object;
+        return nullptr;
+    }
+    delete m_root.data();
+    item->setParentItem(m_window->contentItem());
+    item->setSize(m_window->size());
+    QObject::connect(m_window.get(), &QWindow::widthChanged, item, [this, item] { item->setWidth(m_window->width()); });
+    QObject::connect(m_window.get(), &QWindow::heightChanged, item, [this, item] { item->setHeight(m_window->height()); });
+    m_root = item;
+    settle();
+    return item;
+}
+
+QQuickItem *QmlHarness::loadUrl(const QUrl &url, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine.get(), url);
+    QObject *object = component.createWithInitialProperties(properties);
+    return place(object, component);
+}
+
+QQuickItem *QmlHarness::loadModuleFile(const QString &relativePath, const QVariantMap &properties)
+{
+    return loadUrl(QUrl(QStringLiteral("qrc:/Velmora/") + relativePath), properties);
+}
+
+QQuickItem *QmlHarness::loadText(const QByteArray &qml, const QVariantMap &properties)
+{
+    QQmlComponent component(m_engine.get());
+    component.setData(qml, QUrl(QStringLiteral("qrc:/Velmora/test/Inline.qml")));
+    QObject *object = component.createWithInitialProperties(properties);
+    return place(object, component);
+}
+
+QQuickItem *QmlHarness::findAnywhere(const QString &objectName) const
+{
+    return m_window->contentItem()->findChild<QQuickItem *>(objectName);
+}
+
+bool QmlHarness::click(QQuickItem *item)
+{
+    if (!item || !item->isVisible())
+        return false;
+    const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
+    QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
+    settle(10);
+    return true;
+}
+
+bool QmlHarness::click(const QString &objectName)
+{
+    QQuickItem *item = findAnywhere(objectName);
+    return click(item);
+}
+
+bool QmlHarness::type(QQuickItem *item, const QString &text)
+{
+    if (!item)
+        return false;
+    item->forceActiveFocus();
+    settle(5);
+    for (const QChar ch : text) {
+        if (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch.isPunct() || ch.isSpace() || ch.isSymbol())) {
+            QTest::keyClick(m_window.get(), ch.toLatin1());
+        } else {
+            QTest::sendKeyEvent(QTest::Click, m_window.get(), Qt::Key_unknown, QString(ch), Qt::NoModifier);
+        }
+    }
+    settle(5);
+    return true;
+}
+
+bool QmlHarness::type(const QString &objectName, const QString &text) { return type(findAnywhere(objectName), text); }
+
+void QmlHarness::pressKey(Qt::Key key)
+{
+    QTest::keyClick(m_window.get(), key);
+    settle(5);
+}
+
+bool QmlHarness::waitFor(const std::function<bool()> &predicate, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (!predicate()) {
+        if (deadline.hasExpired())
+            return false;
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+        QTest::qWait(5);
+    }
+    return true;
+}
+
+void QmlHarness::settle(int ms) { QTest::qWait(ms); }
+
+QImage QmlHarness::grab() { return m_window->grabWindow(); }
+
+void QmlHarness::screenshot(const QString &name)
+{
+    const QString dir = qEnvironmentVariable("VELMORA_SCREENSHOTS");
+    if (dir.isEmpty())
+        return;
+    QDir().mkpath(dir);
+    grab().save(QDir(dir).filePath(name + QStringLiteral(".png")));
+}
+
+void QmlHarness::resize(QSize size)
+{
+    m_window->resize(size);
+    settle(20);
+}

@@ -1,0 +1,30 @@
+#include "sandbox.h"
+
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QTextStream>
+
+int main(int argc, char *argv[])
+{
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName(QStringLiteral("velmora-sandbox"));
+
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Sandbox stand-in of the Velmora service on 127.0.0.1"));
+    parser.addHelpOption();
+    QCommandLineOption portOption(QStringLiteral("port"), QStringLiteral("Port to listen on (default 8787)."),
+                                  QStringLiteral("port"), QStringLiteral("8787"));
+    parser.addOption(portOption);
+    parser.process(app);
+
+    Sandbox sandbox;
+    sandbox.installAll();
+    const quint16 wanted = parser.value(portOption).toUShort();
+    const quint16 port = sandbox.listen(QHostAddress::LocalHost, wanted);
+    if (port == 0) {
+        QTextStream(stderr) << "velmora-sandbox: cannot listen on 127.0.0.1:" << wanted << Qt::endl;
+        return 1;
+    }
+    sandbox.log(QStringLiteral("listening on http://127.0.0.1:%1").arg(port));
+    return app.exec();
+}
