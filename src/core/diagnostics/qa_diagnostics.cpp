@@ -18,6 +18,12 @@ constexpr std::array<const char *, 13> kMaskedWords{
     "password", "accesstoken", "refreshtoken", "authorization", "cookie", "secret", "email",
     "phone", "dateofbirth", "paymenttoken", "identitytoken", "authorizationcode", "nonce"};
 
+QString hostText(const QUrl &url)
+{
+    const QString host = url.host(QUrl::FullyEncoded);
+    return host.contains(u':') ? u'[' + host + u']' : host;
+}
+
 } // namespace
 
 void QaDiagnostics::configure(const AppConfig &config)
@@ -25,7 +31,7 @@ void QaDiagnostics::configure(const AppConfig &config)
     g_enabled = config.environment() == AppEnvironment::development
         || config.environment() == AppEnvironment::staging;
     const QUrl &ws = config.webSocketUrl();
-    QString wsOrigin = ws.scheme() + QStringLiteral("://") + ws.host(QUrl::FullyEncoded);
+    QString wsOrigin = ws.scheme() + QStringLiteral("://") + hostText(ws);
     if (ws.port() != -1)
         wsOrigin += u':' + QString::number(ws.port());
     event(QStringLiteral("app.configure"),
@@ -80,7 +86,7 @@ QString QaDiagnostics::route(const QUrl &url) { return url.path(QUrl::FullyEncod
 
 QString QaDiagnostics::origin(const QUrl &url)
 {
-    QString out = url.scheme() + QStringLiteral("://") + url.host(QUrl::FullyEncoded);
+    QString out = url.scheme() + QStringLiteral("://") + hostText(url);
     const int port = url.port();
     const bool defaultPort = (url.scheme() == QLatin1String("https") && port == 443)
         || (url.scheme() == QLatin1String("http") && port == 80);

@@ -2,10 +2,10 @@
 
 QString ApiUrl::segment(const QString &id)
 {
-    if (id == QLatin1String("."))
-        return QStringLiteral("%2E");
-    if (id == QLatin1String(".."))
-        return QStringLiteral("%2E%2E");
+    // QUrl reads %2E as a dot, so "." and ".." cannot travel as ids: refuse them, and the empty
+    // id, before any request carries a token to another endpoint.
+    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
+        throw UnsafePathSegment(id);
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
@@ -13,7 +13,10 @@ QString ApiUrl::component(const QString &value) { return QString::fromLatin1(QUr
 
 QUrl ApiUrl::resolve(const QUrl &base, const QString &encodedPathAndQuery)
 {
-    return base.resolved(QUrl::fromEncoded(encodedPathAndQuery.toLatin1(), QUrl::StrictMode));
+    // An absolute path replaces the base's path and query. QUrl::resolved would also remove dot
+    // segments, and it reads %2E as a dot, so an encoded ".." could still climb a level.
+    const QByteArray origin = base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
+    return QUrl::fromEncoded(origin + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
 }
 
 QUrl ApiUrl::append(const QUrl &base, const QString &encodedPathAndQuery)

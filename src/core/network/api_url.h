@@ -5,14 +5,22 @@
 #include <QString>
 #include <QUrl>
 
+#include <stdexcept>
 #include <utility>
+
+// An id that cannot be placed in a path ("", "." or ".."); no request is sent.
+class UnsafePathSegment : public std::invalid_argument {
+public:
+    explicit UnsafePathSegment(const QString &id)
+        : std::invalid_argument("unsafe path segment: \"" + id.toStdString() + '"') {}
+};
 
 // Request URLs. A client either resolves an absolute path against the base or appends the path
 // to the base's text; the two agree only for a base without a path.
 namespace ApiUrl {
 
-// One path segment: every byte but the unreserved characters percent-encoded, and "." and ".."
-// written as %2E so that no id can climb out of its endpoint.
+// One path segment: every byte but the unreserved characters percent-encoded, so "/", "?" and
+// "#" stay inside the segment. Throws UnsafePathSegment for "", "." and "..".
 QString segment(const QString &id);
 
 // The query value as a URI component ("+" becomes "%2B", a space "%20").

@@ -4,6 +4,8 @@
 
 #include <QElapsedTimer>
 
+#include <typeinfo>
+
 QaHttpClient::QaHttpClient(std::shared_ptr<PlainHttpClient> inner) : m_inner(std::move(inner)) {}
 
 QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request)
@@ -28,6 +30,13 @@ QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request)
                              {{QStringLiteral("method"), method},
                               {QStringLiteral("route"), route},
                               {QStringLiteral("errorType"), error.typeName()},
+                              {QStringLiteral("durationMs"), stopwatch.elapsed()}});
+        throw;
+    } catch (const std::exception &error) {
+        QaDiagnostics::event(QStringLiteral("rest.transport_error"),
+                             {{QStringLiteral("method"), method},
+                              {QStringLiteral("route"), route},
+                              {QStringLiteral("errorType"), QString::fromUtf8(typeid(error).name())},
                               {QStringLiteral("durationMs"), stopwatch.elapsed()}});
         throw;
     }
