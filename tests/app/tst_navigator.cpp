@@ -1,0 +1,73 @@
+#include "app/navigator.h"
+#include "core/diagnostics/qa_diagnostics.h"
+#include "log_capture.h"
+#include "qml_harness.h"
+#include "task_wait.h"
+
+#include <QtTest>
+
+namespace {
+const QByteArray kStack = R"(
+import QtQuick
+import QtQuick.Controls.Basic
+import Velmora
+Item {
+    StackView {
+        id: stack
+        objectName: "stack"
+        anchors.fill: parent
+        initialItem: Item { objectName: "first" }
+        Component.onCompleted: Navigator.stack = stack
+    }
+    Component { id: page; Item { objectName: "page" } }
+    property Component pageComponent: page
+}
+)";
+}
+
+class TestNavigator : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void init() { QaDiagnostics::setEnabledForTesting(true); }
+    void cleanup() { QaDiagnostics::setEnabledForTesting(false); }
+
+    void pushAndReplaceAreLoggedPopsAreNot()
+    {
+        QmlHarness harness;
+        QVERIFY2(harness.loadText(kStack), qPrintable(harness.lastErrors()));
+        Navigator *navigator = Navigator::instance();
+        const QVariant component = harness.root()->property("pageComponent");
+        LogCapture log;
+        QVERIFY(navigator->push(component));
+        QCOMPARE(navigator->depth(), 2);
+        QVERIFY(navigator->replace(component));
+        QCOMPARE(navigator->depth(), 2);
+        navigator->pop();
+        QCOMPARE(navigator->depth(), 1);
+        navigator->pop(); // never below the first page
+        QCOMPARE(navigator->depth(), 1);
+        QCOMPARE(log.eventNames(), QStringList({"navigation.push", "navigation.replace"}));
+        QCOMPARE(log.events().first().value("route").toString(), QStringLiteral("Inline"));
+    }
+
+    void awaitedPushGetsThePopResultOrNull()
+    {
+        QmlHarness harness;
+        QVERIFY(harness.loadText(kStack));
+        Navigator *navigator = Navigator::instance();
+        const QVariant component = harness.root()->property("pageComponent");
+
+        auto first = navigator->pushForResult(component);
+        QTimer::singleShot(10, navigator, [navigator] { navigator->pop(QStringLiteral("saved")); });
+        QCOMPARE(waitTask(std::move(first)).toString(), QStringLiteral("saved"));
+
+        auto second = navigator->pushForResult(component);
+        navigator->push(component);
+        QTimer::singleShot(10, navigator, [navigator] { navigator->popToFirst(); });
+        QVERIFY(waitTask(std::move(second)).isNull());
+        QCOMPARE(navigator->depth(), 1);
+    }
+};
+
+QTEST_MAIN(TestNavigator)
+#include "tst_navigator.moc"
