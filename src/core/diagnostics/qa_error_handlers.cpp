@@ -47,12 +47,17 @@ void forward(QtMsgType type, const QMessageLogContext &context, const QString &m
 void frameworkHook(QtMsgType type, const QMessageLogContext &context, const QString &message)
 {
     const bool ours = context.category && qstrcmp(context.category, "velmora.qa") == 0;
-    if (!ours && !g_inHandler && type >= QtWarningMsg && type != QtInfoMsg) {
+    if (!ours && !g_inHandler && type >= QtWarningMsg && type != QtInfoMsg && QaDiagnostics::isEnabled()) {
+        // Qt sends a message logged from inside a handler straight to stderr, so the event is
+        // handed to the previous handler here instead of going through qCInfo.
         g_inHandler = true;
-        QaDiagnostics::event(QStringLiteral("app.framework_error"),
-                             {{QStringLiteral("exceptionType"), messageTypeName(type)},
-                              {QStringLiteral("library"), QString::fromUtf8(context.category ? context.category : "default")},
-                              {QStringLiteral("context"), contextText(context.file, context.line)}});
+        const QByteArray event = QaDiagnostics::render(
+            QStringLiteral("app.framework_error"),
+            {{QStringLiteral("exceptionType"), messageTypeName(type)},
+             {QStringLiteral("library"), QString::fromUtf8(context.category ? context.category : "default")},
+             {QStringLiteral("context"), contextText(context.file, context.line)}});
+        const QMessageLogContext eventContext(nullptr, 0, nullptr, "velmora.qa");
+        forward(QtInfoMsg, eventContext, QString::fromUtf8(event));
         g_inHandler = false;
     }
     forward(type, context, message);
