@@ -15,6 +15,7 @@
 #include <QResizeEvent>
 #include <QScreen>
 
+#include <algorithm>
 #include <cstdio>
 
 MainWindow::MainWindow(ChannelRegistry &channels, MainWindowOptions options)
