@@ -1,38 +1,26 @@
-#include "platform/app_entry.h"
-#include "platform/channel_registry.h"
+// The program entry of Вельмора: the application object, then the delegate runs the rest.
 
-#include <QCoreApplication>
-#include <QDir>
-#include <QGuiApplication>
-#include <QLibrary>
-#include <QQuickWindow>
-#include <QScreen>
+#include "app_delegate.h"
 
-#include <cstdio>
+#include <QApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QTranslator>
 
 int main(int argc, char *argv[])
 {
-    QGuiApplication app(argc, argv);
-    QGuiApplication::setApplicationName(QStringLiteral("Вельмора"));
+    QApplication app(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Вельмора"));
+    QApplication::setApplicationVersion(QStringLiteral("1.1.20"));
+    QApplication::setDesktopFileName(QStringLiteral("velmora"));
 
-    QQuickWindow window;
-    window.setTitle(QStringLiteral("Вельмора"));
-    window.setMinimumSize(QSize(960, 640));
-    window.resize(1280, 820);
+    // Qt's own dialogs (the file-open panel) speak Russian like the rest of the program.
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    QTranslator qtTranslations;
+    if (qtTranslations.load(QLocale(), QStringLiteral("qtbase"), QStringLiteral("_"),
+                            QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QApplication::installTranslator(&qtTranslations);
 
-    ChannelRegistry channels;
-
-    QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so")));
-    auto entry = reinterpret_cast<VelmoraAppEntry>(library.resolve(VELMORA_APP_ENTRY_SYMBOL));
-    if (!entry) {
-        std::fprintf(stderr, "Cannot load App: %s\n", qPrintable(library.errorString()));
-        return 1;
-    }
-    if (const int code = entry(&window, &channels); code != 0)
-        return code;
-
-    if (QScreen *screen = window.screen())
-        window.setPosition(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
-    window.show();
-    return app.exec();
+    AppDelegate delegate;
+    return delegate.run();
 }

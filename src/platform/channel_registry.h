@@ -7,6 +7,7 @@
 // nullptr QVariant), bool, qint64, double, QString, QByteArray, QVariantList and QVariantMap.
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,9 +49,27 @@ public:
     }
     bool hasHandler(const QString &channel) const { return m_handlers.contains(channel); }
 
+    // While calls are held they wait, in order, and go to their handlers on release. The host holds
+    // them while it sets up, so a call that App's entry routine makes reaches a plugin registered
+    // after the routine ran.
+    void holdCalls() { m_holding = true; }
+    void releaseCalls()
+    {
+        m_holding = false;
+        const QList<PendingCall> pending = std::move(m_pending);
+        m_pending.clear();
+        for (const PendingCall &call : pending)
+            invoke(call.channel, call.method, call.arguments, call.reply);
+    }
+    bool isHoldingCalls() const { return m_holding; }
+
     // A call on a channel without a handler is answered not-implemented at once.
     void invoke(const QString &channel, const QString &method, const QVariant &arguments, ChannelReply reply) const
     {
+        if (m_holding) {
+            m_pending.append({channel, method, arguments, std::move(reply)});
+            return;
+        }
         const auto it = m_handlers.constFind(channel);
         if (it == m_handlers.constEnd()) {
             if (reply)
@@ -63,6 +82,15 @@ public:
     }
 
 private:
+    struct PendingCall {
+        QString channel;
+        QString method;
+        QVariant arguments;
+        ChannelReply reply;
+    };
+
     QStringList m_plugins;
+    bool m_holding = false;
+    mutable QList<PendingCall> m_pending;
     QHash<QString, std::shared_ptr<ChannelHandler>> m_handlers;
 };

@@ -1,0 +1,115 @@
+#include "main_window.h"
+
+#include "platform/app_entry.h"
+#include "platform/apple_browser_channel.h"
+#include "platform/channel_registry.h"
+#include "plugins/keychain_plugin.h"
+#include "plugins/share_plugin.h"
+#include "plugins/sign_in_plugins.h"
+#include "plugins/url_launcher_plugin.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QLibrary>
+#include <QPointer>
+#include <QResizeEvent>
+#include <QScreen>
+
+#include <algorithm>
+#include <cstdio>
+
+MainWindow::MainWindow(ChannelRegistry &channels, MainWindowOptions options)
+    : m_channels(channels), m_options(std::move(options))
+{
+}
+
+MainWindow::~MainWindow() = default;
+
+AppEntryRoutine MainWindow::loadAppEntry(QString *error)
+{
+    // Kept loaded for the life of the program.
+    static QLibrary library;
+    library.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so")));
+    auto entry = reinterpret_cast<VelmoraAppEntry>(library.resolve(VELMORA_APP_ENTRY_SYMBOL));
+    if (!entry) {
+        if (error)
+            *error = library.errorString();
+        return {};
+    }
+    return entry;
+}
+
+int MainWindow::setUp()
+{
+    // Calls that App makes while it starts wait until the plugins below are there to answer them.
+    m_channels.holdCalls();
+
+    AppEntryRoutine entry = m_options.entry;
+    if (!entry) {
+        QString error;
+        entry = loadAppEntry(&error);
+        if (!entry) {
+            std::fprintf(stderr, "Cannot load App: %s\n", qPrintable(error));
+            m_channels.releaseCalls();
+            return 1;
+        }
+    }
+    if (const int code = entry(this, &m_channels); code != 0) {
+        m_channels.releaseCalls();
+        return code;
+    }
+
+    setTitle(QStringLiteral("Вельмора"));
+    setMinimumSize(minimumContentSize);
+    resize(initialContentSize);
+    if (QScreen *target = screen())
+        setPosition(centredPosition(target->availableGeometry(), size()));
+
+    registerPlugins();
+    installAppleBrowserChannel();
+
+    m_channels.releaseCalls();
+    return 0;
+}
+
+void MainWindow::registerPlugins()
+{
+    FileChooserPlugin::registerWith(m_channels, this, m_options.fileChooser);
+    if (m_options.keychainPlugin)
+        m_options.keychainPlugin(m_channels, this);
+    else
+        KeychainPlugin::registerWith(m_channels, this);
+    SignInPlugins::registerGoogle(m_channels);
+    SharePlugin::registerWith(m_channels, this);
+    SignInPlugins::registerApple(m_channels);
+    UrlLauncherPlugin::registerWith(m_channels, this);
+}
+
+void MainWindow::installAppleBrowserChannel()
+{
+    m_appleBrowserChannel = AppleBrowserChannel::name;
+    QPointer<MainWindow> window = this;
+    m_channels.setHandler(m_appleBrowserChannel, [window](const QString &, const QVariant &, ChannelReply reply) {
+        // A call that arrives after the window is gone stays unanswered.
+        if (!window)
+            return;
+        reply(ChannelNotImplemented{});
+    });
+}
+
+QPoint MainWindow::centredPosition(const QRect &available, const QSize &size)
+{
+    const int x = available.x() + std::max(0, (available.width() - size.width()) / 2);
+    const int y = available.y() + std::max(0, (available.height() - size.height()) / 2);
+    return {x, y};
+}
+
+void MainWindow::resizeEvent(QResizeEvent *event)
+{
+    QQuickWindow::resizeEvent(event);
+    // The minimum is only a hint to the window manager; a resize that ignores it is undone.
+    const QSize minimum = minimumSize();
+    const QSize wanted = event->size().expandedTo(minimum);
+    if (wanted != event->size())
+        resize(wanted);
+}
