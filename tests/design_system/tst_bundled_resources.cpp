@@ -56,10 +56,12 @@ private Q_SLOTS:
     // Pictures that are drawn enlarged and cut to a circle: nothing transparent may show.
     void playerPicturesFillTheirSquare()
     {
-        for (const QString &path : {QStringLiteral("assets/production_visuals/avatar_home_v3.png"),
-                                    QStringLiteral("assets/production_visuals/avatar_lobby_3_v2.png")}) {
+        QStringList players{QStringLiteral("assets/production_visuals/avatar_home_v3.png")};
+        for (int k = 1; k <= 5; ++k)
+            players << QStringLiteral("assets/production_visuals/avatar_lobby_%1_v2.png").arg(k);
+        for (const QString &path : players) {
             const QImage image = load(path);
-            QVERIFY(opaqueAt(image, 0, 0) && opaqueAt(image, image.width() - 1, image.height() - 1));
+            QVERIFY2(opaqueAt(image, 0, 0) && opaqueAt(image, image.width() - 1, image.height() - 1), qPrintable(path));
         }
         for (const ProfileAvatarOption &option : profileAvatarOptions()) {
             const QImage image = load(option.asset);
