@@ -2,6 +2,7 @@
 //
 //   velmora-svg-render svg <in.svg> <out.(png|webp)> <width> <height>
 //   velmora-svg-render pose <rig.svg> <out.png> <size> [phase]
+//   velmora-svg-render sheet <out.png> <columns> <cell> <picture>...   (a contact sheet to look at)
 //
 // "pose" draws the three-cell bird sheet (body, then two wings) the way the animated mascot does,
 // frozen at one phase, so the static logo is the very same bird.
@@ -9,6 +10,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QPainter>
+#include <QPainterPath>
 #include <QSvgRenderer>
 #include <QtMath>
 
@@ -75,6 +77,31 @@ QImage pose(const QImage &sheet, int size, double phase)
     return out;
 }
 
+// The pictures side by side on the backdrop's dark blue, each also cut to a circle below its
+// square, the way the avatars are shown.
+QImage contactSheet(const QStringList &files, int columns, int cell)
+{
+    const int gap = 16, rows = int((files.size() + columns - 1) / columns);
+    QImage out(columns * (cell + gap) + gap, rows * (2 * cell + 2 * gap) + gap, QImage::Format_ARGB32_Premultiplied);
+    out.fill(QColor(0x04, 0x11, 0x26));
+    QPainter p(&out);
+    p.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+    for (int i = 0; i < files.size(); ++i) {
+        const QImage picture(files[i]);
+        const QSizeF size = QSizeF(picture.size()).scaled(QSizeF(cell, cell), Qt::KeepAspectRatio);
+        const QPointF origin(gap + (i % columns) * (cell + gap), gap + (i / columns) * (2 * cell + 2 * gap));
+        p.drawImage(QRectF(origin, size), picture);
+        const QRectF below(origin + QPointF(0, cell + gap), size);
+        QPainterPath circle;
+        circle.addEllipse(below);
+        p.save();
+        p.setClipPath(circle);
+        p.drawImage(below, picture);
+        p.restore();
+    }
+    return out;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -96,7 +123,10 @@ int main(int argc, char **argv)
         const QImage sheet = render(svg, QSize(size * 3, size));
         return save(pose(sheet, size, args.size() > 5 ? args[5].toDouble() : 0.0), args[3]) ? 0 : 1;
     }
+    if (args.size() >= 6 && args[1] == QLatin1String("sheet"))
+        return save(contactSheet(args.mid(5), args[3].toInt(), args[4].toInt()), args[2]) ? 0 : 1;
     std::fprintf(stderr, "usage: velmora-svg-render svg <in.svg> <out> <width> <height>\n"
-                         "       velmora-svg-render pose <rig.svg> <out> <size> [phase]\n");
+                         "       velmora-svg-render pose <rig.svg> <out> <size> [phase]\n"
+                         "       velmora-svg-render sheet <out.png> <columns> <cell> <picture>...\n");
     return 2;
 }
