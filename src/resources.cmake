@@ -68,9 +68,9 @@ foreach(entry IN ITEMS
     "opentype/inter:Inter-Bold.otf" "opentype/inter:Inter-ExtraBold.otf" "opentype/inter:Inter-Black.otf"
     "truetype/noto:NotoSans-Regular.ttf" "truetype/noto:NotoSans-Bold.ttf"
     "truetype/material-design-icons-iconfont:MaterialIcons-Regular.ttf")
-  string(REPLACE ":" ";" parts ${entry})
-  list(GET parts 0 subdir)
-  list(GET parts 1 name)
+  string(REPLACE ":" ";" fields ${entry})
+  list(GET fields 0 subdir)
+  list(GET fields 1 name)
   string(MAKE_C_IDENTIFIER ${name} var)
   find_file(VELMORA_FONT_${var} ${name} PATHS /usr/share/fonts/${subdir} NO_DEFAULT_PATH REQUIRED)
   set_source_files_properties(${VELMORA_FONT_${var}} PROPERTIES QT_RESOURCE_ALIAS ${name})
