@@ -3,6 +3,7 @@
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "core/diagnostics/qa_error_handlers.h"
+#include "design_system/velmora_fonts.h"
 
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -12,6 +13,7 @@
 AppRuntime::AppRuntime(QQuickWindow *window, const AppConfig &config)
     : QObject(window), m_window(window)
 {
+    registerVelmoraFonts();
     m_dependencies = new AppDependencies(config, this);
     DependenciesScope::instance()->setDependencies(m_dependencies);
     m_engine = new QQmlEngine(this);

@@ -1,5 +1,7 @@
 #include "qml_harness.h"
 
+#include "design_system/velmora_fonts.h"
+
 #include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -8,6 +10,7 @@
 
 QmlHarness::QmlHarness(QSize size) : m_engine(std::make_unique<QQmlEngine>()), m_window(std::make_unique<QQuickWindow>())
 {
+    registerVelmoraFonts();
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_window->resize(size);
     m_window->show();
