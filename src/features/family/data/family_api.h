@@ -8,7 +8,8 @@
 
 #include <memory>
 
-// The form of a new child account, sent in this key order.
+// The form of a new child account, sent in this key order. Inside co_await pass a named value,
+// not a braced temporary: GCC 12 destroys such a temporary twice there.
 struct NewChildAccount {
     QString displayName;
     QString identifier;

@@ -9,7 +9,8 @@
 #include <memory>
 #include <optional>
 
-// Filters of the results history; an empty text is left out.
+// Filters of the results history; an empty text is left out. Inside co_await pass a named
+// filter, not a braced temporary: GCC 12 destroys such a temporary twice there.
 struct RatingHistoryFilter {
     std::optional<int> year;
     QString seasonId;

@@ -18,6 +18,7 @@ public:
     explicit TournamentApi(const AppConfig &config);
 
     // Every page, following "nextCursor"; the last page's object with all pages' tournaments.
+    // A cursor seen before fails with a TournamentFailure of status 0 (no HTTP answer behind it).
     QCoro::Task<QJsonObject> catalogPages(QString accessToken, std::optional<QString> status = std::nullopt);
     QCoro::Task<QJsonObject> catalog(QString accessToken);
     // The catalogue without a session (the guest journey).
