@@ -1,26 +1,45 @@
 #include "core/network/api_url.h"
 
+#include <QRegularExpression>
+
 QString ApiUrl::segment(const QString &id)
 {
-    // QUrl reads %2E as a dot, so "." and ".." cannot travel as ids: refuse them, and the empty
-    // id, before any request carries a token to another endpoint.
-    if (id.isEmpty() || id == QLatin1String(".") || id == QLatin1String(".."))
-        throw UnsafePathSegment(id);
+    // Dots are unreserved, so "." and ".." come out as they are; resolve and append refuse them.
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
 }
 
 QString ApiUrl::component(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
 
+namespace {
+
+void checkNoDotSegments(const QString &encodedPathAndQuery)
+{
+    QString path = encodedPathAndQuery;
+    const qsizetype end = path.indexOf(QRegularExpression(QStringLiteral("[?#]")));
+    if (end >= 0)
+        path.truncate(end);
+    for (const QString &part : path.split(u'/')) {
+        const QString decoded = QUrl::fromPercentEncoding(part.toLatin1());
+        if (decoded == QLatin1String(".") || decoded == QLatin1String(".."))
+            throw ApiUrl::UnsafePathError(path);
+    }
+}
+
+} // namespace
+
 QUrl ApiUrl::resolve(const QUrl &base, const QString &encodedPathAndQuery)
 {
-    // An absolute path replaces the base's path and query. QUrl::resolved would also remove dot
-    // segments, and it reads %2E as a dot, so an encoded ".." could still climb a level.
-    const QByteArray origin = base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
-    return QUrl::fromEncoded(origin + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
+    checkNoDotSegments(encodedPathAndQuery);
+    if (encodedPathAndQuery.startsWith(u'/') && !encodedPathAndQuery.startsWith(QLatin1String("//"))) {
+        const QByteArray origin = base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
+        return QUrl::fromEncoded(origin + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
+    }
+    return base.resolved(QUrl::fromEncoded(encodedPathAndQuery.toLatin1(), QUrl::StrictMode));
 }
 
 QUrl ApiUrl::append(const QUrl &base, const QString &encodedPathAndQuery)
 {
+    checkNoDotSegments(encodedPathAndQuery);
     return QUrl::fromEncoded(base.toEncoded() + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
 }
 

@@ -8,28 +8,31 @@
 #include <stdexcept>
 #include <utility>
 
-// An id that cannot be placed in a path ("", "." or ".."); no request is sent.
-class UnsafePathSegment : public std::invalid_argument {
-public:
-    explicit UnsafePathSegment(const QString &id)
-        : std::invalid_argument("unsafe path segment: \"" + id.toStdString() + '"') {}
-};
 
 // Request URLs. A client either resolves an absolute path against the base or appends the path
 // to the base's text; the two agree only for a base without a path.
 namespace ApiUrl {
 
 // One path segment: every byte but the unreserved characters percent-encoded, so "/", "?" and
-// "#" stay inside the segment. Throws UnsafePathSegment for "", "." and "..".
+// "#" stay inside the segment.
 QString segment(const QString &id);
 
 // The query value as a URI component ("+" becomes "%2B", a space "%20").
 QString component(const QString &value);
 
-// "/v1/a" against the base: the base's path is replaced.
+// "/v1/a" against the base: the base's path is replaced. An absolute path is taken as it is
+// (no dot-segment removal, encoded segments kept); any other reference follows QUrl::resolved.
 QUrl resolve(const QUrl &base, const QString &encodedPathAndQuery);
 // The base's text followed by the path.
 QUrl append(const QUrl &base, const QString &encodedPathAndQuery);
+
+// QUrl decodes "%2E" back to ".", so a "." or ".." id cannot travel as a segment; resolve and
+// append refuse any path with such a segment instead of sending the request elsewhere.
+class UnsafePathError : public std::invalid_argument {
+public:
+    explicit UnsafePathError(const QString &path)
+        : std::invalid_argument("Request path has a dot segment: " + path.toStdString()) {}
+};
 
 } // namespace ApiUrl
 

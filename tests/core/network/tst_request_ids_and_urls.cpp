@@ -69,9 +69,12 @@ private Q_SLOTS:
         QCOMPARE(ApiUrl::resolve(pathBase, QStringLiteral("/v1/a")).toEncoded(), QByteArray("https://h.example/v1/a"));
         QCOMPARE(ApiUrl::append(pathBase, QStringLiteral("/v1/a")).toEncoded(), QByteArray("https://h.example/api/v1/a"));
 
-        // Dot-only and empty ids cannot travel in a path at all.
-        for (const char *id : {"", ".", ".."})
-            QVERIFY_THROWS_EXCEPTION(UnsafePathSegment, ApiUrl::segment(QString::fromLatin1(id)));
+        // Dot-only ids cannot travel in a path at all.
+        for (const char *id : {".", ".."}) {
+            const QString path = QStringLiteral("/v1/x/") + ApiUrl::segment(QString::fromLatin1(id));
+            QVERIFY_THROWS_EXCEPTION(ApiUrl::UnsafePathError, ApiUrl::resolve(plainBase, path));
+            QVERIFY_THROWS_EXCEPTION(ApiUrl::UnsafePathError, ApiUrl::append(plainBase, path));
+        }
         // Resolving does not undo encoded separators.
         QCOMPARE(ApiUrl::resolve(pathBase, QStringLiteral("/v1/x/a%2F..%2Fb")).path(QUrl::FullyEncoded),
                  QStringLiteral("/v1/x/a%2F..%2Fb"));

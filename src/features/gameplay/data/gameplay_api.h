@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/config/app_config.h"
+#include "core/network/qa_http_client.h"
+
+#include <QJsonObject>
+
+#include <memory>
+
+// Client of the game runtime: the running game's launch data, a session's state and the result.
+// Status 400 or above throws GameplayFailure; a success that is not an object JsonBodyError.
+class GameplayApi {
+public:
+    explicit GameplayApi(const AppConfig &config);
+
+    QCoro::Task<QJsonObject> active(QString accessToken);
+    QCoro::Task<QJsonObject> state(QString sessionId, QString accessToken);
+    QCoro::Task<QJsonObject> result(QString tournamentId, QString accessToken);
+
+    const AppConfig &config() const { return m_config; }
+
+private:
+    QCoro::Task<QJsonObject> get(QString path, QString accessToken);
+
+    const AppConfig &m_config;
+    std::shared_ptr<QaHttpClient> m_client;
+};

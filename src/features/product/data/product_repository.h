@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/config/app_config.h"
+#include "core/network/qa_http_client.h"
+
+#include <QJsonObject>
+
+#include <memory>
+#include <optional>
+
+// Client of the player's own data and of editorial content. Reads fail with ProductFailure
+// "OPERATION_FAILED" (the body is not read); commands with the server's code when it has the
+// documented upper-case form.
+class ProductRepository {
+public:
+    explicit ProductRepository(const AppConfig &config);
+
+    QCoro::Task<QJsonObject> profile(QString accessToken);
+    QCoro::Task<void> updateProfile(QString accessToken, QJsonObject changes);
+    QCoro::Task<void> settings(QString accessToken, QJsonObject changes);
+    // The new avatar key ("upload:" and a UUID). The caller keeps one request id per photo.
+    QCoro::Task<QString> uploadAvatar(QString accessToken, QByteArray png, std::optional<QString> requestId = std::nullopt);
+    QCoro::Task<QJsonObject> legalConfirmations(QString accessToken, std::optional<QString> childId = std::nullopt);
+    QCoro::Task<void> confirmLegal(QString accessToken, QJsonObject body, std::optional<QString> childId = std::nullopt);
+    QCoro::Task<QJsonObject> tournamentIdentity(QString accessToken);
+    QCoro::Task<void> decideTournamentIdentity(QString accessToken, QJsonObject body);
+    QCoro::Task<QJsonObject> homePromotion(QString accessToken);
+    QCoro::Task<QJsonObject> news(QString accessToken);
+    QCoro::Task<QJsonObject> newsDetail(QString accessToken, QString newsId);
+    QCoro::Task<void> feedback(QString accessToken, QString message, std::optional<QString> idempotencyKey = std::nullopt);
+    QCoro::Task<void> requestAccountDeletion(QString accessToken, QString idempotencyKey);
+
+    const AppConfig &config() const { return m_config; }
+
+private:
+    QCoro::Task<QJsonObject> read(QString path, QString accessToken);
+    QCoro::Task<void> sendCommand(QByteArray method, QString path, QString accessToken, QByteArray body);
+
+    const AppConfig &m_config;
+    std::shared_ptr<QaHttpClient> m_client;
+};
