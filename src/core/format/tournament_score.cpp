@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <stdexcept>
 #include <string_view>
 
 namespace {
@@ -49,6 +50,8 @@ mpz_class powerOfTen(long exponent)
 TournamentScore::TournamentScore(mpz_class numerator, mpz_class denominator)
     : m_numerator(std::move(numerator)), m_denominator(std::move(denominator))
 {
+    if (sgn(m_denominator) == 0)
+        throw std::invalid_argument("TournamentScore with a zero denominator");
     if (sgn(m_denominator) < 0) {
         m_numerator = -m_numerator;
         m_denominator = -m_denominator;
@@ -140,7 +143,7 @@ QString TournamentScore::display() const
     if (remainder * 2 >= m_denominator)
         ++quotient;
 
-    const unsigned long hundredths = mpz_tdiv_q_ui(quotient.get_mpz_t(), quotient.get_mpz_t(), 100) ;
+    const unsigned long hundredths = mpz_tdiv_q_ui(quotient.get_mpz_t(), quotient.get_mpz_t(), 100);
     // quotient now holds the whole part.
     QString out;
     if (sgn(m_numerator) < 0 && (sgn(quotient) != 0 || hundredths != 0))

@@ -14,7 +14,7 @@ public:
     static constexpr int maxDigits = 8192;   // longest numerator or denominator text read
     static constexpr int maxExponent = 1000; // largest |exponent| of a plain number read
 
-    // denominator must not be zero; the sign moves to the numerator.
+    // The sign moves to the numerator; a zero denominator throws std::invalid_argument.
     TournamentScore(mpz_class numerator, mpz_class denominator);
 
     // {"numerator": text, "denominator": text} or a finite number (read by its shortest decimal

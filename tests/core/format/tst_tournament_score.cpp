@@ -86,6 +86,7 @@ private Q_SLOTS:
         QCOMPARE(score.numerator(), mpz_class(-2));
         QCOMPARE(score.denominator(), mpz_class(3));
         QCOMPARE(TournamentScore(0, -5).denominator(), mpz_class(1));
+        QVERIFY_THROWS_EXCEPTION(std::invalid_argument, TournamentScore(1, 0));
         const TournamentScore sum = *TournamentScore::tryRead(exact("1", "3")) + *TournamentScore::tryRead(exact("1", "6"));
         QCOMPARE(sum, TournamentScore(1, 2));
         QCOMPARE(sum.display(), QStringLiteral("0,5"));
