@@ -1,0 +1,109 @@
+#include "features/guest/application/guest_session_controller.h"
+
+#include "core/format/json_read.h"
+#include "platform/clock.h"
+
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+
+// ISO 8601 with "Z" or an offset; a fraction longer than milliseconds is cut to them.
+std::optional<QDateTime> parseDateTime(QString text)
+{
+    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
+    text.replace(longFraction, QStringLiteral("\\1"));
+    QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
+    if (!value.isValid())
+        value = QDateTime::fromString(text, Qt::ISODate);
+    if (!value.isValid())
+        return std::nullopt;
+    return value.toUTC();
+}
+
+} // namespace
+
+GuestSessionController::GuestSessionController(std::shared_ptr<GuestApi> api, KeyValueStore storage, QObject *parent)
+    : QObject(parent), m_api(std::move(api)), m_storage(std::move(storage))
+{
+}
+
+QString GuestSessionController::recoveryKey(const QString &tournamentId)
+{
+    return QLatin1String(recoveryKeyPrefix) + tournamentId;
+}
+
+bool GuestSessionController::isActive() const
+{
+    return m_accessToken && m_expiresAt && Clock::current().now() < *m_expiresAt;
+}
+
+GuestSessionController::Answer GuestSessionController::readAnswer(const QJsonObject &answer)
+{
+    const std::optional<QString> token = JsonRead::optionalString(answer, QStringLiteral("accessToken"));
+    if (!token)
+        throw DecodingError(QStringLiteral("guest session answer without accessToken"));
+    const std::optional<QDateTime> expiresAt =
+        parseDateTime(JsonRead::string(answer, QStringLiteral("expiresAt")));
+    if (!expiresAt)
+        throw DecodingError(QStringLiteral("guest session answer without a readable expiresAt"));
+    return {*token, *expiresAt};
+}
+
+void GuestSessionController::take(const QString &tournamentId, const Answer &answer, const QString &secret)
+{
+    m_tournamentId = tournamentId;
+    m_accessToken = answer.accessToken;
+    m_recoverySecret = secret;
+    m_expiresAt = answer.expiresAt;
+    Q_EMIT sessionTaken();
+}
+
+QCoro::Task<void> GuestSessionController::create(QString tournamentId, QString nickname)
+{
+    QPointer<GuestSessionController> self(this);
+    std::shared_ptr<GuestApi> api = m_api;
+    const KeyValueStore storage = m_storage;
+
+    const QJsonObject answer = co_await api->createSession(tournamentId, nickname);
+    const std::optional<QString> secret = JsonRead::optionalString(answer, QStringLiteral("recoverySecret"));
+    if (!secret)
+        throw DecodingError(QStringLiteral("guest session answer without recoverySecret"));
+    // The whole answer is checked before anything is stored.
+    const Answer session = readAnswer(answer);
+    co_await storage.write(recoveryKey(tournamentId), *secret);
+    if (self)
+        self->take(tournamentId, session, *secret);
+}
+
+QCoro::Task<bool> GuestSessionController::restore(QString tournamentId)
+{
+    QPointer<GuestSessionController> self(this);
+    std::shared_ptr<GuestApi> api = m_api;
+    const KeyValueStore storage = m_storage;
+
+    const std::optional<QString> secret = co_await storage.read(recoveryKey(tournamentId));
+    if (!secret)
+        co_return false;
+    const Answer session = readAnswer(co_await api->recover(tournamentId, *secret));
+    if (self)
+        self->take(tournamentId, session, *secret);
+    co_return true;
+}
+
+QCoro::Task<QString> GuestSessionController::validAccessToken()
+{
+    if (isActive())
+        co_return *m_accessToken;
+    if (!m_tournamentId || !m_recoverySecret)
+        throw GuestSessionError(QLatin1String(expiredCode));
+
+    QPointer<GuestSessionController> self(this);
+    std::shared_ptr<GuestApi> api = m_api;
+    const QString tournamentId = *m_tournamentId;
+    const QString secret = *m_recoverySecret;
+    const Answer session = readAnswer(co_await api->recover(tournamentId, secret));
+    if (self)
+        self->take(tournamentId, session, secret);
+    co_return session.accessToken;
+}
