@@ -1,0 +1,53 @@
+#include "platform/announcer.h"
+
+#include <QAccessible>
+#include <QQuickWindow>
+
+Announcer::Announcer(QObject *parent) : QObject(parent) {}
+
+void Announcer::announce(QObject *item, const QString &text)
+{
+    if (!item || text.isEmpty())
+        return;
+    QAccessibleEvent nameChanged(item, QAccessible::NameChanged);
+    QAccessible::updateAccessibility(&nameChanged);
+    QAccessibleEvent alert(item, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+}
+
+void Announcer::setTarget(QQuickItem *target)
+{
+    if (target == m_target)
+        return;
+    disconnect(m_windowConnection);
+    disconnect(m_visibleConnection);
+    m_target = target;
+    m_announced.clear();
+    if (target) {
+        m_windowConnection = connect(target, &QQuickItem::windowChanged, this, &Announcer::reconsider);
+        m_visibleConnection = connect(target, &QQuickItem::visibleChanged, this, &Announcer::reconsider);
+    }
+    Q_EMIT targetChanged();
+    reconsider();
+}
+
+void Announcer::setText(const QString &text)
+{
+    if (text == m_text)
+        return;
+    m_text = text;
+    Q_EMIT textChanged();
+    reconsider();
+}
+
+void Announcer::reconsider()
+{
+    if (!m_target || !m_target->window() || !m_target->isVisible()) {
+        m_announced.clear(); // shown again later: announce again
+        return;
+    }
+    if (m_text.isEmpty() || m_text == m_announced)
+        return;
+    m_announced = m_text;
+    announce(m_target, m_text);
+}
