@@ -3,16 +3,26 @@
 #include <QAccessible>
 #include <QQuickWindow>
 
+namespace {
+Announcer::Delivery g_delivery;
+} // namespace
+
 Announcer::Announcer(QObject *parent) : QObject(parent) {}
+
+void Announcer::setDeliveryForTesting(Delivery delivery) { g_delivery = std::move(delivery); }
 
 void Announcer::announce(QObject *item, const QString &text)
 {
     if (!item || text.isEmpty())
         return;
     QAccessibleEvent nameChanged(item, QAccessible::NameChanged);
-    QAccessible::updateAccessibility(&nameChanged);
     QAccessibleEvent alert(item, QAccessible::Alert);
-    QAccessible::updateAccessibility(&alert);
+    for (QAccessibleEvent *event : {&nameChanged, &alert}) {
+        if (g_delivery)
+            g_delivery(event, text);
+        else
+            QAccessible::updateAccessibility(event);
+    }
 }
 
 void Announcer::setTarget(QQuickItem *target)

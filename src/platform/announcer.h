@@ -7,6 +7,10 @@
 #include <QString>
 #include <qqmlregistration.h>
 
+#include <functional>
+
+class QAccessibleEvent;
+
 // A live region: tells screen readers about a text as soon as its item is on screen, and again
 // whenever the text changes. Qt has no live-region role here: the item carries the text as its
 // accessible name, and an alert and a name change are raised on it.
@@ -20,6 +24,10 @@ public:
 
     // Raises the announcement on the item's accessible object at once.
     static void announce(QObject *item, const QString &text);
+
+    // Tests: receive the events instead of the platform (offscreen has no accessibility bridge).
+    using Delivery = std::function<void(QAccessibleEvent *event, const QString &text)>;
+    static void setDeliveryForTesting(Delivery delivery);
 
     QQuickItem *target() const { return m_target; }
     void setTarget(QQuickItem *target);

@@ -87,12 +87,13 @@ void AuthFlitbird::load()
         return;
     m_loadStarted = true;
     const QString sheetPath = AuthAssets::locate(AuthAssets::kSheet);
+    const QString logoPath = AuthAssets::locate(AuthAssets::kLogo);
     QPointer<AuthFlitbird> self(this);
-    QThreadPool::globalInstance()->start([self, sheetPath] {
+    QThreadPool::globalInstance()->start([self, sheetPath, logoPath] {
         QImage sheet = readImage(sheetPath);
         QImage logo;
         if (sheet.isNull())
-            logo = readImage(AuthAssets::locate(AuthAssets::kLogo));
+            logo = readImage(logoPath);
         // Back on the UI thread; a bird that is gone by then just lets the pictures go.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),

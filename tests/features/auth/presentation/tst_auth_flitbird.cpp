@@ -4,7 +4,6 @@
 #include "qml_harness.h"
 
 #include <QGuiApplication>
-#include <QSignalSpy>
 #include <QtTest>
 
 #include <functional>
