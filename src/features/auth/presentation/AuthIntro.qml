@@ -1,0 +1,71 @@
+import QtQuick
+import Velmora
+
+// The fly-through shown once before the first sign-in card: the bird flies in, the wordmark
+// fades in beneath it, then the bird leaves to the right. It takes no input.
+Item {
+    id: intro
+    objectName: "authIntro"
+
+    // Bound by the flow to the window data's "disable animations".
+    property bool reducedMotion: false
+    signal done()
+
+    Rectangle { objectName: "introBackdrop"; anchors.fill: parent; color: "#080C15" } // backdrop until R4Background is in
+
+    AuthIntroTimeline {
+        id: timeline
+        objectName: "introTimeline"
+        view: intro
+        availableWidth: intro.width
+        reducedMotion: intro.reducedMotion
+        onDone: intro.done()
+    }
+
+    Column {
+        anchors.centerIn: parent
+        width: parent.width
+
+        AuthFlitbird {
+            id: bird
+            objectName: "introBird"
+            anchors.horizontalCenter: parent.horizontalCenter
+            size: 280
+            flying: true
+            reducedMotion: intro.reducedMotion
+            Accessible.role: Accessible.Graphic
+            Accessible.name: accessibleLabel
+            transform: [
+                Rotation { origin.x: bird.width / 2; origin.y: bird.height / 2; angle: timeline.birdRotation },
+                Translate { x: timeline.birdX; y: timeline.birdY }
+            ]
+            onReady: timeline.birdReady()
+        }
+
+        Item { width: 1; height: 24 }
+
+        Column {
+            objectName: "introWordmark"
+            anchors.horizontalCenter: parent.horizontalCenter
+            opacity: timeline.wordmarkOpacity
+            spacing: 12
+
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "ВЕЛЬМОРА"
+                color: "#F7F5FF"
+                font.family: "VelmoraSans"
+                font.pixelSize: 28
+                font.weight: Font.Black
+                font.letterSpacing: 4
+            }
+            Text {
+                anchors.horizontalCenter: parent.horizontalCenter
+                text: "Ваш следующий полёт — к победе"
+                color: "#F7F5FF"
+                font.family: "VelmoraSans"
+                font.pixelSize: 16
+            }
+        }
+    }
+}

@@ -1,0 +1,52 @@
+import QtQuick
+import Velmora
+
+// The still page shown while the session is being read. Its message is announced to screen
+// readers; nothing on it moves.
+Item {
+    id: scene
+    objectName: "authLoadingScene"
+
+    Rectangle { objectName: "loadingBackdrop"; anchors.fill: parent; color: "#080C15" } // backdrop until R4Background is in
+
+    Column {
+        anchors.centerIn: parent
+        padding: 24
+        spacing: 16
+
+        Image {
+            objectName: "loadingLogo"
+            anchors.horizontalCenter: parent.horizontalCenter
+            width: 190
+            height: 150
+            source: AuthAssets.logo
+            fillMode: Image.PreserveAspectFit
+            smooth: true
+            Accessible.role: Accessible.Graphic
+            Accessible.name: "Фьюлик — символ Вельморы"
+        }
+        Text {
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "ВЕЛЬМОРА"
+            color: "#F7F5FF"
+            font.family: "VelmoraSans"
+            font.pixelSize: 24
+            font.weight: Font.ExtraBold
+            font.letterSpacing: 3
+        }
+        Text {
+            id: message
+            objectName: "loadingMessage"
+            anchors.horizontalCenter: parent.horizontalCenter
+            text: "Открываем ваш игровой мир…"
+            color: "#AFBAD4"
+            horizontalAlignment: Text.AlignHCenter
+            font.family: "VelmoraSans"
+            font.pixelSize: 16
+            Accessible.role: Accessible.StaticText
+            Accessible.name: text
+        }
+    }
+
+    Announcer { objectName: "loadingAnnouncer"; target: message; text: message.text }
+}
