@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QDateTime>
+#include <QString>
+
+#include <optional>
+
+// Server date-times: "YYYY-MM-DDTHH:MM:SS", an optional fraction of any length (kept to the
+// millisecond) and "Z" or a "+HH:MM" / "+HHMM" offset. Qt's own ISO reader refuses some of these.
+namespace IsoDateTime {
+
+std::optional<QDateTime> parse(const QString &text);
+// UTC with milliseconds: "2026-01-01T00:00:00.000Z".
+QString format(const QDateTime &instant);
+
+} // namespace IsoDateTime
