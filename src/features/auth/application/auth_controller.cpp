@@ -172,7 +172,9 @@ QCoro::Task<AuthTokens> AuthController::refresh()
         co_await qCoro(flight.get(), &RefreshFlight::settled);
     if (flight->error)
         std::rethrow_exception(flight->error);
-    co_return *flight->tokens;
+    // A copy: every waiter reads the same result.
+    AuthTokens tokens = *flight->tokens;
+    co_return tokens;
 }
 
 QCoro::Task<void> AuthController::runRefresh(std::shared_ptr<RefreshFlight> flight)
@@ -276,8 +278,11 @@ QCoro::Task<AuthTokens> AuthController::refreshBody()
 
 QCoro::Task<QString> AuthController::validAccessToken()
 {
-    if (m_tokens && !expiresWithinMargin(*m_tokens))
-        co_return m_tokens->accessToken;
+    if (m_tokens && !expiresWithinMargin(*m_tokens)) {
+        // A local: QCoro moves from a returned member.
+        const QString token = m_tokens->accessToken;
+        co_return token;
+    }
     const AuthTokens fresh = co_await refresh();
     co_return fresh.accessToken;
 }
