@@ -6,6 +6,7 @@
 #include "features/auth/application/refresh_flight.h"
 #include "platform/clock.h"
 
+#include <QMetaEnum>
 #include <QPointer>
 
 #include <QCoro/QCoroSignal>
@@ -105,6 +106,11 @@ AuthController::AuthController(const AppConfig &config, QObject *parent)
 }
 
 AuthController::~AuthController() = default;
+
+QString AuthController::statusName() const
+{
+    return QString::fromLatin1(QMetaEnum::fromType<AuthStatus>().valueToKey(int(m_status)));
+}
 
 void AuthController::notify()
 {

@@ -22,6 +22,9 @@ class AuthController : public QObject, public AccessTokenProvider {
     QML_ELEMENT
     QML_UNCREATABLE("The root component owns the one AuthController.")
     Q_PROPERTY(AuthStatus status READ status NOTIFY statusChanged)
+    // QML reads enum keys only when they start with a capital: views compare this name instead
+    // (or use the status as an index, the keys being in page order).
+    Q_PROPERTY(QString statusName READ statusName NOTIFY statusChanged)
 
 public:
     // The sign-in flow picks its page by this order.
@@ -38,6 +41,7 @@ public:
     AuthApi &api() const { return *m_api; }
     const SecureSessionStore &store() const { return m_store; }
     AuthStatus status() const { return m_status; }
+    QString statusName() const;
     const std::optional<AuthTokens> &tokens() const { return m_tokens; }
     const std::optional<QString> &challengeId() const { return m_challengeId; }
 
