@@ -8,7 +8,7 @@ namespace IsoDateTime {
 std::optional<QDateTime> parse(const QString &text)
 {
     static const QRegularExpression pattern(QStringLiteral(
-        R"(^(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?(?:([Zz])|([+-])(\d{2}):?(\d{2}))$)"));
+        R"(^(\d{4})-(\d{2})-(\d{2})[Tt ](\d{2}):(\d{2})(?::(\d{2})(?:[.,](\d+))?)?(?:([Zz])|([+-])(\d{2}):?(\d{2}))?$)"));
     const QRegularExpressionMatch match = pattern.match(text);
     if (!match.hasMatch())
         return std::nullopt;
@@ -21,7 +21,8 @@ std::optional<QDateTime> parse(const QString &text)
     if (!date.isValid() || !time.isValid())
         return std::nullopt;
     int offsetSeconds = 0;
-    if (match.captured(8).isEmpty()) {
+    // No zone at all reads as UTC: the server speaks UTC.
+    if (!match.captured(9).isEmpty()) {
         const int offsetHours = match.captured(10).toInt();
         const int offsetMinutes = match.captured(11).toInt();
         if (offsetHours > 23 || offsetMinutes > 59)

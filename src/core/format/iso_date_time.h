@@ -6,7 +6,8 @@
 #include <optional>
 
 // Server date-times: "YYYY-MM-DDTHH:MM:SS", an optional fraction of any length (kept to the
-// millisecond) and "Z" or a "+HH:MM" / "+HHMM" offset. Qt's own ISO reader refuses some of these.
+// millisecond) and "Z", a "+HH:MM" / "+HHMM" offset or no zone (UTC). Qt's own ISO reader refuses
+// some of these.
 namespace IsoDateTime {
 
 std::optional<QDateTime> parse(const QString &text);
