@@ -400,6 +400,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("failureCode"); // empty: accepted
         QTest::newRow("challenge") << QByteArray("{\"status\":\"accepted\",\"challengeId\":\"c-1\",\"developmentCode\":\"111111\"}") << "";
         QTest::newRow("already registered") << QByteArray("{\"status\":\"accepted\"}") << "IDENTIFIER_ALREADY_REGISTERED";
+        QTest::newRow("null challenge") << QByteArray("{\"status\":\"accepted\",\"challengeId\":null}") << "IDENTIFIER_ALREADY_REGISTERED";
         QTest::newRow("parental consent") << QByteArray("{\"status\":\"parental_consent_required\",\"challengeId\":\"c\"}")
                                           << "PARENTAL_CONSENT_REQUIRED";
     }

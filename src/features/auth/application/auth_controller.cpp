@@ -346,7 +346,7 @@ QCoro::Task<void> AuthController::registerAccount(QString identifier, QString pa
     if (status == QLatin1String("parental_consent_required"))
         throw AuthFailure(QStringLiteral("PARENTAL_CONSENT_REQUIRED"));
     const std::optional<QString> challengeId = JsonRead::optionalString(answer, QStringLiteral("challengeId"));
-    if (status == QLatin1String("accepted") && !answer.contains(QStringLiteral("challengeId")))
+    if (status == QLatin1String("accepted") && !challengeId)
         throw AuthFailure(QStringLiteral("IDENTIFIER_ALREADY_REGISTERED"));
     if (!self)
         co_return;
