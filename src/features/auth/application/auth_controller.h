@@ -55,15 +55,15 @@ public:
     QCoro::Task<void> verify(QString code);
     // Ends the local session whatever the server answers; its failure is passed on afterwards.
     QCoro::Task<void> logout();
-    void showSignedOut();
+    Q_INVOKABLE void showSignedOut();
 
-    // For views: start an operation and leave its outcome to the status.
+    // For views (the C++ coroutines above cannot be called from QML): start an operation and
+    // leave its outcome to the status.
     Q_INVOKABLE void restoreSession();
     Q_INVOKABLE void signIn(const QString &identifier, const QString &password);
     Q_INVOKABLE void signUp(const QString &identifier, const QString &password);
     Q_INVOKABLE void submitCode(const QString &code);
     Q_INVOKABLE void signOut();
-    Q_INVOKABLE void returnToSignIn() { showSignedOut(); }
 
 Q_SIGNALS:
     void statusChanged();
