@@ -1,0 +1,180 @@
+#include "features/auth/data/auth_api.h"
+
+#include "core/format/json_read.h"
+#include "core/format/ordered_json.h"
+#include "core/network/api_url.h"
+#include "core/network/with_timeout.h"
+
+#include <QJsonDocument>
+
+namespace {
+
+OrderedJsonObject device(const QString &installId)
+{
+    OrderedJsonObject object;
+    object.insert(QStringLiteral("installId"), installId);
+    object.insert(QStringLiteral("platform"), QStringLiteral("macos"));
+    object.insert(QStringLiteral("appVersion"), QString::fromLatin1(QaHttpClient::clientVersion));
+    return object;
+}
+
+QByteArray bearer(const QString &accessToken) { return "Bearer " + accessToken.toUtf8(); }
+
+// The object's "code" when it is a text, otherwise the client fallback.
+QString failureCode(const QJsonObject &object)
+{
+    return JsonRead::string(object, QStringLiteral("code"), QStringLiteral("AUTH_ERROR"));
+}
+
+QByteArray compact(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
+
+} // namespace
+
+AuthApi::AuthApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
+    : m_config(std::move(config)), m_client(std::move(client))
+{
+}
+
+QUrl AuthApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
+
+QCoro::Task<QJsonObject> AuthApi::exchange(HttpRequest request, bool onlyExactly200)
+{
+    std::shared_ptr<QaHttpClient> client = m_client;
+    const HttpResponse response = co_await client->send(std::move(request));
+    // Decoded first: a body that is not a JSON object fails the call whatever the status.
+    const QJsonObject object = JsonRead::parseObject(response.body);
+    const bool accepted = onlyExactly200 ? response.status == 200 : response.isSuccess();
+    if (!accepted)
+        throw AuthFailure(failureCode(object), response.status);
+    co_return object;
+}
+
+QCoro::Task<QJsonObject> AuthApi::post(QString path, QByteArray body, QString accessToken)
+{
+    HttpRequest request = HttpRequest::withJson("POST", url(path), std::move(body));
+    if (!accessToken.isEmpty())
+        request.setHeader("authorization", bearer(accessToken));
+    co_return co_await withTimeout(exchange(std::move(request), false), timeoutMs);
+}
+
+QCoro::Task<AuthTokens> AuthApi::login(QString identifier, QString password, QString installId)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("operation"), QStringLiteral("login"));
+    body.insert(QStringLiteral("identifier"), identifier);
+    body.insert(QStringLiteral("password"), password);
+    body.insert(QStringLiteral("audience"), QStringLiteral("player"));
+    body.insert(QStringLiteral("device"), device(installId));
+    const QJsonObject answer = co_await post(QStringLiteral("/v1/auth/login"), body.toJson());
+    co_return AuthTokens::fromJson(answer);
+}
+
+QCoro::Task<QJsonObject> AuthApi::registerAccount(QString identifier, QString password)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("operation"), QStringLiteral("register"));
+    body.insert(QStringLiteral("identifier"), identifier);
+    body.insert(QStringLiteral("password"), password);
+    co_return co_await post(QStringLiteral("/v1/auth/register"), body.toJson());
+}
+
+QCoro::Task<AuthTokens> AuthApi::verify(QString challengeId, QString code, QString installId)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("operation"), QStringLiteral("verify"));
+    body.insert(QStringLiteral("challengeId"), challengeId);
+    body.insert(QStringLiteral("code"), code);
+    body.insert(QStringLiteral("device"), device(installId));
+    const QJsonObject answer = co_await post(QStringLiteral("/v1/auth/verify"), body.toJson());
+    co_return AuthTokens::fromJson(answer);
+}
+
+QCoro::Task<AuthTokens> AuthApi::refresh(QString refreshToken, QString requestId)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("operation"), QStringLiteral("refresh"));
+    body.insert(QStringLiteral("refreshToken"), refreshToken);
+    body.insert(QStringLiteral("requestId"), requestId);
+    const QJsonObject answer = co_await post(QStringLiteral("/v1/auth/refresh"), body.toJson());
+    co_return AuthTokens::fromJson(answer);
+}
+
+QCoro::Task<QJsonObject> AuthApi::recovery(QString identifier)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("operation"), QStringLiteral("recover"));
+    body.insert(QStringLiteral("identifier"), identifier);
+    co_return co_await post(QStringLiteral("/v1/auth/recovery"), body.toJson());
+}
+
+QCoro::Task<QJsonObject> AuthApi::resetPassword(QString challengeId, QString code, QString newPassword)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("challengeId"), challengeId);
+    body.insert(QStringLiteral("code"), code);
+    body.insert(QStringLiteral("newPassword"), newPassword);
+    co_return co_await post(QStringLiteral("/v1/auth/reset-password"), body.toJson());
+}
+
+QCoro::Task<QJsonObject> AuthApi::logout(QString accessToken)
+{
+    co_return co_await post(QStringLiteral("/v1/auth/logout"), OrderedJsonObject().toJson(), accessToken);
+}
+
+QCoro::Task<QJsonObject> AuthApi::logoutAll(QString accessToken)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("keepCurrent"), true);
+    co_return co_await post(QStringLiteral("/v1/auth/logout-all"), body.toJson(), accessToken);
+}
+
+QCoro::Task<QJsonObject> AuthApi::changePassword(QString accessToken, QString currentPassword, QString newPassword)
+{
+    OrderedJsonObject body;
+    body.insert(QStringLiteral("currentPassword"), currentPassword);
+    body.insert(QStringLiteral("newPassword"), newPassword);
+    co_return co_await post(QStringLiteral("/v1/auth/change-password"), body.toJson(), accessToken);
+}
+
+QCoro::Task<QJsonObject> AuthApi::startAccessChange(QString accessToken, QJsonObject body)
+{
+    co_return co_await post(QStringLiteral("/v1/auth/access-settings/start"), compact(body), accessToken);
+}
+
+QCoro::Task<QJsonObject> AuthApi::confirmAccessChange(QString accessToken, QJsonObject body)
+{
+    co_return co_await post(QStringLiteral("/v1/auth/access-settings/confirm"), compact(body), accessToken);
+}
+
+QCoro::Task<QJsonObject> AuthApi::accessSettings(QString accessToken)
+{
+    HttpRequest request = HttpRequest::get(url(QStringLiteral("/v1/auth/access-settings")));
+    request.setHeader("authorization", bearer(accessToken));
+    co_return co_await withTimeout(exchange(std::move(request), true), timeoutMs);
+}
+
+QCoro::Task<QJsonObject> AuthApi::sessions(QString accessToken)
+{
+    HttpRequest request = HttpRequest::get(url(QStringLiteral("/v1/auth/sessions")));
+    request.setHeader("authorization", bearer(accessToken));
+    std::shared_ptr<QaHttpClient> client = m_client;
+    const HttpResponse response = co_await client->send(std::move(request));
+    if (response.status != 200)
+        throw AuthFailure(QStringLiteral("SESSION_EXPIRED"));
+    co_return JsonRead::parseObject(response.body);
+}
+
+QCoro::Task<void> AuthApi::revokeSession(QString accessToken, QString sessionId)
+{
+    // "." and ".." would name another endpoint once a server normalises the path.
+    if (sessionId.isEmpty() || sessionId == u'.' || sessionId == QLatin1String(".."))
+        throw AuthFailure(QStringLiteral("SESSION_REVOKE_FAILED"));
+    HttpRequest request;
+    request.method = "DELETE";
+    request.url = url(QStringLiteral("/v1/auth/sessions/") + ApiUrl::segment(sessionId));
+    request.setHeader("authorization", bearer(accessToken));
+    std::shared_ptr<QaHttpClient> client = m_client;
+    const HttpResponse response = co_await client->send(std::move(request));
+    if (!response.isSuccess())
+        throw AuthFailure(QStringLiteral("SESSION_REVOKE_FAILED"));
+}

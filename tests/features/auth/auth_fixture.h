@@ -1,0 +1,27 @@
+#pragma once
+
+#include "core/config/app_config.h"
+#include "core/format/iso_date_time.h"
+#include "fake_service.h"
+
+#include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
+
+inline AppConfig configFor(const FakeService &service)
+{
+    return AppConfig::fromValues(QStringLiteral("test"), service.baseUrl().toString(), QStringLiteral("ws://127.0.0.1:1"));
+}
+
+// A server token answer.
+inline QByteArray tokenAnswer(const QString &access, const QString &refresh, qint64 expiresAtMs,
+                              const QString &sessionId = QStringLiteral("s-1"))
+{
+    QJsonObject object{{QStringLiteral("accessToken"), access},
+                       {QStringLiteral("refreshToken"), refresh},
+                       {QStringLiteral("accessExpiresAt"),
+                        IsoDateTime::format(QDateTime::fromMSecsSinceEpoch(expiresAtMs, Qt::UTC))}};
+    if (!sessionId.isEmpty())
+        object.insert(QStringLiteral("sessionId"), sessionId);
+    return QJsonDocument(object).toJson(QJsonDocument::Compact);
+}
