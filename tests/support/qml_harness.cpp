@@ -44,6 +44,9 @@ QQuickItem *QmlHarness::place(QObject *object, QQmlComponent &component)
 QQuickItem *QmlHarness::loadUrl(const QUrl &url, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine.get(), url);
+    // Creating from a component that failed to load crashes in Qt 6.4.
+    if (component.isError())
+        return place(nullptr, component);
     QObject *object = component.createWithInitialProperties(properties);
     return place(object, component);
 }
@@ -57,6 +60,8 @@ QQuickItem *QmlHarness::loadText(const QByteArray &qml, const QVariantMap &prope
 {
     QQmlComponent component(m_engine.get());
     component.setData(qml, QUrl(QStringLiteral("qrc:/Velmora/test/Inline.qml")));
+    if (component.isError())
+        return place(nullptr, component);
     QObject *object = component.createWithInitialProperties(properties);
     return place(object, component);
 }
