@@ -71,6 +71,18 @@ QQuickItem *QmlHarness::findAnywhere(const QString &objectName) const
     return m_window->contentItem()->findChild<QQuickItem *>(objectName);
 }
 
+QQuickItem *QmlHarness::findInScene(const QString &objectName) const
+{
+    QList<QQuickItem *> pending{m_window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == objectName)
+            return item;
+        pending += item->childItems();
+    }
+    return nullptr;
+}
+
 bool QmlHarness::click(QQuickItem *item)
 {
     if (!item || !item->isVisible())
