@@ -33,6 +33,15 @@ int main(int argc, char *argv[])
 
     if (QScreen *screen = window.screen())
         window.setPosition(screen->availableGeometry().center() - QPoint(window.width() / 2, window.height() / 2));
+    // The start-up benchmark's probe: report the first frame on stdout and quit. Only the benchmark
+    // sets this variable.
+    if (qEnvironmentVariableIsSet("VELMORA_PROBE_FIRST_FRAME")) {
+        QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [] {
+            std::fputs("first-frame\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        }, Qt::QueuedConnection);
+    }
     window.show();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 import QtQuick
-import QtQuick.Controls.Basic
+import QtQuick.Window
+import QtQuick.Templates as T
 import Velmora
 
 // The root: one page stack whose first page follows the version check, and the state that answers
@@ -11,8 +12,11 @@ Item {
     VelmoraAppState {
         id: appState
     }
+    // Later in this turn of the loop: the host places the root in its window after creating it.
+    Component.onCompleted: Qt.callLater(function() { appState.startAfterFirstFrame(root.Window.window) })
 
-    StackView {
+    // The templates' page stack: no style plugin is loaded before the first frame.
+    T.StackView {
         id: stack
         objectName: "rootStack"
         anchors.fill: parent
@@ -35,43 +39,26 @@ Item {
             objectName: "rootPage"
             readonly property var delegate: appState.delegate
 
+            // By URL, so that only the page shown is compiled: the first frame waits for the launch
+            // screen alone.
             Loader {
                 anchors.fill: parent
-                sourceComponent: {
+                source: {
                     switch (parent.delegate.pageName) {
-                    case "launch": return launchPage
-                    case "signIn": return signInPage
-                    default: return statePage
+                    case "signIn": return "SignInPlaceholder.qml"
+                    case "retry":
+                    case "update": return "VersionStatePage.qml"
+                    default: return "../presentation_v4/features/bootstrap/R4LaunchScreen.qml"
                     }
+                }
+                onLoaded: {
+                    if (item.hasOwnProperty("delegate"))
+                        item.delegate = Qt.binding(function() { return appState.delegate })
+                    if (item.hasOwnProperty("controller"))
+                        item.controller = appState.controller
                 }
             }
         }
     }
 
-    Component {
-        id: launchPage
-        R4LaunchScreen {}
-    }
-
-    Component {
-        id: statePage
-        R4DetailScaffold {
-            objectName: "versionStatePage"
-            maxWidth: 920
-            R4State {
-                anchors.fill: parent
-                icon: appState.delegate.icon
-                title: appState.delegate.title
-                message: appState.delegate.message
-                action: appState.delegate.hasAction ? function() { appState.delegate.retry() } : null
-            }
-        }
-    }
-
-    Component {
-        id: signInPage
-        SignInPlaceholder {
-            controller: appState.controller
-        }
-    }
 }

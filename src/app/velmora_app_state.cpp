@@ -76,9 +76,28 @@ RootDelegate *VelmoraAppState::delegate()
     if (!m_delegate) {
         auto api = std::make_unique<CompatibilityApi>(sharedConfig(), std::make_shared<QaHttpClient>());
         m_delegate = new RootDelegate(m_controller, std::move(api), this);
-        m_delegate->start();
     }
     return m_delegate;
+}
+
+void VelmoraAppState::startAfterFirstFrame(QQuickWindow *window)
+{
+    RootDelegate *root = delegate();
+    if (!window) {
+        root->start();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        window, &QQuickWindow::frameSwapped, root,
+        [connection, root] {
+            QObject::disconnect(*connection);
+            root->start();
+        },
+        Qt::QueuedConnection);
+    // A window that draws nothing (hidden) must not hold the check back.
+    QTimer::singleShot(500, root, [root] { root->start(); });
+    window->update();
 }
 
 void VelmoraAppState::authChanged()

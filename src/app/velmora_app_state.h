@@ -12,6 +12,7 @@
 #include <optional>
 
 class AppDependencies;
+#include <QQuickWindow>
 class QaHttpClient;
 #include "app/root_delegate.h"
 
@@ -38,6 +39,9 @@ public:
     // Made at the first build; it starts the version check.
     RootDelegate *delegate();
     int generation() const { return m_generation; }
+    // Starts the version check once the window has drawn its first frame (the launch screen), so
+    // that the request's set-up does not delay it; at once when there is no window.
+    Q_INVOKABLE void startAfterFirstFrame(QQuickWindow *window);
 
     // How the root makes its session controller (the sign-in session plugs in here).
     static void setSessionFactory(SessionFactory factory);

@@ -2,6 +2,7 @@
 
 #include "presentation_v4/v4_design_system/r4_layout.h"
 
+#include <QFile>
 #include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
@@ -20,8 +21,12 @@ void R4RoundPicture::setAsset(const QString &asset)
     const QUrl url = asset.startsWith(QLatin1String("qrc:")) || asset.startsWith(QLatin1String("file:"))
                          ? QUrl(asset) : R4Layout::assetUrl(asset);
     const QString path = url.scheme() == QLatin1String("qrc") ? u':' + url.path() : url.toLocalFile();
-    QImageReader reader(path);
-    m_image = reader.read();
+    // A missing file would make the reader probe every image plugin.
+    m_image = QImage();
+    if (!path.isEmpty() && QFile::exists(path)) {
+        QImageReader reader(path);
+        m_image = reader.read();
+    }
     Q_EMIT assetChanged();
     update();
 }
