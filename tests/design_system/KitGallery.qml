@@ -149,25 +149,23 @@ R4Background {
                     }
                 }
             }
-            Item {
+            R4Card {
                 Layout.fillWidth: true
                 Layout.fillHeight: true
-                clip: true
-                Rectangle {
+                insets: 0
+                R4Page {
                     anchors.fill: parent
-                    anchors.bottomMargin: -ArenaTheme.radiusDialog
-                    radius: ArenaTheme.radiusDialog
-                    color: ArenaTheme.sheetSurface
-                    border.color: ArenaTheme.line
-                }
-                Rectangle { width: 36; height: 4; radius: 2; y: 10; anchors.horizontalCenter: parent.horizontalCenter; color: ArenaTheme.muted }
-                Column {
-                    x: 24; y: 30
-                    width: parent.width - 48
-                    spacing: 6
-                    Text { text: "Нижняя панель"; font: ArenaTheme.font(21, 800); color: ArenaTheme.headlineColor }
-                    ArenaRadioRow { width: parent.width; text: "Все турниры"; checked: true }
-                    ArenaRadioRow { width: parent.width; text: "Только бесплатные" }
+                    title: "Турниры"
+                    actions: [
+                        R4RoundIcon { icon: "filter_list"; action: function() {} },
+                        R4RoundIcon { icon: "favorite_border"; tint: ArenaTheme.coral; action: function() {} }
+                    ]
+                    Column {
+                        anchors.fill: parent
+                        spacing: 8
+                        ArenaLabel { width: parent.width; text: "Страница раздела: заголовок, действия и содержимое с отступами."; color: ArenaTheme.bodySmallColor }
+                        R4Badge { icon: "emoji_events"; label: "Сезон весна"; tint: ArenaTheme.lilac }
+                    }
                 }
             }
         }

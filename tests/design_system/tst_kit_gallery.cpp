@@ -44,6 +44,8 @@ private Q_SLOTS:
             const QString suffix = high ? QStringLiteral("-high-contrast") : QString();
             QTest::newRow(qPrintable(QStringLiteral("gallery") + suffix)) << QStringLiteral("gallery") << QSize(1600, 1040) << high;
             QTest::newRow(qPrintable(QStringLiteral("launch") + suffix)) << QStringLiteral("launch") << QSize(1280, 820) << high;
+            QTest::newRow(qPrintable(QStringLiteral("popups") + suffix)) << QStringLiteral("popups") << QSize(1280, 820) << high;
+            QTest::newRow(qPrintable(QStringLiteral("sheet") + suffix)) << QStringLiteral("sheet") << QSize(1280, 820) << high;
         }
         QTest::newRow("launch-narrow") << QStringLiteral("launch") << QSize(960, 640) << false;
     }
@@ -58,13 +60,19 @@ private Q_SLOTS:
         QCOMPARE(ArenaTheme::instance()->highContrast(), highContrast);
 
         QmlHarness harness(size);
-        QQuickItem *root = page == QLatin1String("gallery")
-            ? harness.loadUrl(QUrl::fromLocalFile(qEnvironmentVariable("VELMORA_SOURCE_DIR")
-                                                  + QStringLiteral("/tests/design_system/KitGallery.qml")))
-            : harness.loadModuleFile(QStringLiteral("presentation_v4/features/bootstrap/R4LaunchScreen.qml"));
+        const QString dir = qEnvironmentVariable("VELMORA_SOURCE_DIR") + QStringLiteral("/tests/design_system/");
+        QQuickItem *root = nullptr;
+        if (page == QLatin1String("gallery"))
+            root = harness.loadUrl(QUrl::fromLocalFile(dir + QStringLiteral("KitGallery.qml")));
+        else if (page == QLatin1String("launch"))
+            root = harness.loadModuleFile(QStringLiteral("presentation_v4/features/bootstrap/R4LaunchScreen.qml"));
+        else
+            root = harness.loadUrl(QUrl::fromLocalFile(dir + QStringLiteral("KitPopups.qml")),
+                                   {{QStringLiteral("sheet"), page == QLatin1String("sheet")}});
         QVERIFY2(root, qPrintable(harness.lastErrors()));
-        harness.settle(100);
-        const QList<QQuickItem *> cut = truncatedTexts(root);
+        QVERIFY2(harness.lastErrors().isEmpty(), qPrintable(harness.lastErrors()));
+        harness.settle(400);
+        const QList<QQuickItem *> cut = truncatedTexts(harness.window().contentItem());
         QVERIFY2(cut.isEmpty(), qPrintable(describe(cut)));
         harness.screenshot(QStringLiteral("%1-%2x%3%4").arg(page).arg(size.width()).arg(size.height())
                                .arg(highContrast ? QStringLiteral("-high-contrast") : QString()));

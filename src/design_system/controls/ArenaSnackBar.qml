@@ -17,6 +17,7 @@ T.Popup {
     x: parent ? (parent.width - width) / 2 : 0
     y: parent ? parent.height - height - 24 : 0
     width: Math.min(560, parent ? parent.width - 32 : 560)
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     padding: 16
     leftPadding: 18
     rightPadding: 18

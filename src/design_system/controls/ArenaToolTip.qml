@@ -5,6 +5,8 @@ import Velmora
 // The theme's tooltip.
 T.ToolTip {
     id: control
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: implicitContentHeight + topPadding + bottomPadding
     x: parent ? (parent.width - implicitWidth) / 2 : 0
     y: -implicitHeight - 6
     padding: 8

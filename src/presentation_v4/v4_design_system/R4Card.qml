@@ -10,8 +10,19 @@ Rectangle {
     property var action: null
     default property alias content: holder.data
 
-    implicitWidth: holder.childrenRect.width + 2 * insets
-    implicitHeight: holder.childrenRect.height + 2 * insets
+    // From the content's implicit size, so that content filling the card does not loop.
+    implicitWidth: {
+        let w = 0
+        for (let i = 0; i < holder.children.length; ++i)
+            w = Math.max(w, holder.children[i].implicitWidth)
+        return w + 2 * insets
+    }
+    implicitHeight: {
+        let h = 0
+        for (let i = 0; i < holder.children.length; ++i)
+            h = Math.max(h, holder.children[i].implicitHeight)
+        return h + 2 * insets
+    }
     radius: ArenaTheme.radiusCard
     color: ArenaTheme.surface
     border.color: R4Layout.cardBorderColor(borderColor, ArenaWindowMedia.highContrast)
