@@ -36,22 +36,21 @@ R4Background {
             ArenaRadioRow { Layout.fillWidth: true; text: "Младшая лига"; subtitle: "7–10 лет"; checked: true }
             ArenaRadioRow { Layout.fillWidth: true; text: "Старшая лига"; subtitle: "11–14 лет" }
             ArenaSlider { Layout.fillWidth: true; value: 0.6 }
-            Rectangle {
-                Layout.fillWidth: true
-                implicitHeight: snackText.implicitHeight + 32
-                radius: ArenaTheme.radiusSmall
-                color: ArenaTheme.raisedSurface
-                border.color: ArenaTheme.line
-                ArenaLabel { id: snackText; x: 18; y: 16; width: parent.width - 36; text: "Настройки сохранены"; font: ArenaTheme.font(14, 500); lineHeightFactor: 1.4 }
+            ArenaProgressBar { Layout.fillWidth: true; value: 0.45 }
+            ArenaDivider { Layout.fillWidth: true }
+            Row {
+                spacing: 8
+                ArenaChip { text: "Все"; checked: true }
+                ArenaChip { text: "Бесплатные" }
+                ArenaChip { text: "Семейные" }
             }
-            Rectangle {
-                implicitWidth: tipText.implicitWidth + 24
-                implicitHeight: tipText.implicitHeight + 16
-                radius: 10
-                color: ArenaTheme.raisedSurface
-                border.color: ArenaTheme.line
-                Text { id: tipText; anchors.centerIn: parent; text: "Подсказка: нажмите, чтобы выбрать"; font: ArenaTheme.font(12, 600); color: ArenaTheme.text }
+            Row {
+                spacing: 6
+                ArenaSegment { text: "Неделя"; checked: true }
+                ArenaSegment { text: "Месяц" }
+                ArenaSegment { text: "Сезон" }
             }
+            ArenaListTile { Layout.fillWidth: true; iconName: "shield"; text: "Безопасность"; subtitle: "Пароль и сеансы"; chevron: true }
         }
 
         // Cards, actions, badges
