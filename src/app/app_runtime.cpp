@@ -43,6 +43,7 @@ AppRuntime::AppRuntime(QQuickWindow *window, const AppConfig &config)
     m_dependencies = new AppDependencies(config, this);
     DependenciesScope::instance()->setDependencies(m_dependencies);
     m_engine = new QQmlEngine(this);
+    m_engine->setUiLanguage(QStringLiteral("ru-RU"));
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     attachQaErrorHandlers(m_engine);
 }

@@ -1,5 +1,6 @@
 // The root: the version gate's pages against the fake service, and the answers to the session's
 // status changes (preferences restored or reset, the page stack popped after sign-out).
+#include "app/app_runtime.h"
 #include "app/navigator.h"
 #include "app/root_session.h"
 #include "app/velmora_app_state.h"
@@ -92,6 +93,14 @@ private Q_SLOTS:
         delete m_service;
         m_config.reset();
         lastSession = nullptr;
+    }
+
+    void russianLocaleWithTheToolkitsOwnTexts()
+    {
+        AppRuntime::installRussianLocale(this);
+        QCOMPARE(QLocale().name(), QStringLiteral("ru_RU"));
+        QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Отмена"));
+        QCOMPARE(QLocale().toString(QDate(2026, 3, 8), QLocale::ShortFormat), QStringLiteral("08.03.2026"));
     }
 
     void versionGatePages_data()
