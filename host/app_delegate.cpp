@@ -2,6 +2,8 @@
 
 #include <QGuiApplication>
 
+#include <cstdio>
+
 AppDelegate::AppDelegate(MainWindowOptions options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
 
 AppDelegate::~AppDelegate() = default;
@@ -12,6 +14,15 @@ int AppDelegate::run()
     m_window = std::make_unique<MainWindow>(m_channels, m_options);
     if (const int code = m_window->setUp(); code != 0)
         return code;
+    // The start-up benchmark's probe: report the first frame on stdout and quit. Only the benchmark
+    // sets this variable.
+    if (qEnvironmentVariableIsSet("VELMORA_PROBE_FIRST_FRAME")) {
+        QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, this, [] {
+            std::fputs("first-frame\n", stdout);
+            std::fflush(stdout);
+            QCoreApplication::exit(0);
+        }, Qt::QueuedConnection);
+    }
     m_window->show();
     return QGuiApplication::exec();
 }

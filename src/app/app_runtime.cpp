@@ -4,19 +4,48 @@
 #include "core/di/dependencies_scope.h"
 #include "core/diagnostics/qa_error_handlers.h"
 #include "design_system/velmora_fonts.h"
+#include "platform/system_accessibility.h"
+
+#include <QCoreApplication>
+#include <QLibraryInfo>
+#include <QLocale>
+#include <QQuickStyle>
+#include <QTranslator>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
 
+void AppRuntime::installRussianLocale(QObject *owner)
+{
+    const QLocale russian(QLocale::Russian, QLocale::Russia);
+    QLocale::setDefault(russian);
+    // The toolkit's own texts of its standard controls, in Russian.
+    const QString directory = QLibraryInfo::path(QLibraryInfo::TranslationsPath);
+    for (const QString &name : {QStringLiteral("qtbase"), QStringLiteral("qtdeclarative")}) {
+        auto *translator = new QTranslator(owner);
+        if (translator->load(russian, name, QStringLiteral("_"), directory))
+            QCoreApplication::installTranslator(translator);
+        else
+            delete translator;
+    }
+}
+
 AppRuntime::AppRuntime(QQuickWindow *window, const AppConfig &config)
     : QObject(window), m_window(window)
 {
     registerVelmoraFonts();
+    installRussianLocale(this);
+    // Our controls are built on the templates; nothing may swap in a desktop style.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    SystemAccessibility::instance()->start();
+    if (m_window)
+        m_window->setTitle(QStringLiteral("Вельмора"));
     m_dependencies = new AppDependencies(config, this);
     DependenciesScope::instance()->setDependencies(m_dependencies);
     m_engine = new QQmlEngine(this);
+    m_engine->setUiLanguage(QStringLiteral("ru-RU"));
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     attachQaErrorHandlers(m_engine);
 }

@@ -47,6 +47,9 @@ QQuickItem *QmlHarness::place(QObject *object, QQmlComponent &component)
 QQuickItem *QmlHarness::loadUrl(const QUrl &url, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine.get(), url);
+    // Creating from a component that failed to load crashes in Qt 6.4.
+    if (component.isError())
+        return place(nullptr, component);
     QObject *object = component.createWithInitialProperties(properties);
     return place(object, component);
 }
@@ -60,6 +63,8 @@ QQuickItem *QmlHarness::loadText(const QByteArray &qml, const QVariantMap &prope
 {
     QQmlComponent component(m_engine.get());
     component.setData(qml, QUrl(QStringLiteral("qrc:/Velmora/test/Inline.qml")));
+    if (component.isError())
+        return place(nullptr, component);
     QObject *object = component.createWithInitialProperties(properties);
     return place(object, component);
 }
@@ -67,6 +72,18 @@ QQuickItem *QmlHarness::loadText(const QByteArray &qml, const QVariantMap &prope
 QQuickItem *QmlHarness::findAnywhere(const QString &objectName) const
 {
     return m_window->contentItem()->findChild<QQuickItem *>(objectName);
+}
+
+QQuickItem *QmlHarness::findInScene(const QString &objectName) const
+{
+    QList<QQuickItem *> pending{m_window->contentItem()};
+    while (!pending.isEmpty()) {
+        QQuickItem *item = pending.takeFirst();
+        if (item->objectName() == objectName)
+            return item;
+        pending += item->childItems();
+    }
+    return nullptr;
 }
 
 bool QmlHarness::click(QQuickItem *item)

@@ -35,6 +35,8 @@ public:
     }
     // Searches the whole window (popups and dialogs live outside the root item).
     QQuickItem *findAnywhere(const QString &objectName) const;
+    // Walks the visual tree of the window: finds pages that a StackView made without a QObject parent.
+    QQuickItem *findInScene(const QString &objectName) const;
 
     bool click(QQuickItem *item);
     bool click(const QString &objectName);

@@ -1,0 +1,164 @@
+#include "app/velmora_app_state.h"
+
+#include "app/navigator.h"
+#include "app/profile_settings.h"
+#include "app/root_delegate.h"
+#include "core/di/app_dependencies.h"
+#include "core/di/dependencies_scope.h"
+#include "core/network/qa_http_client.h"
+#include "design_system/arena_preferences_scope.h"
+
+#include <QJsonObject>
+#include <QQuickItem>
+#include <QQuickWindow>
+#include <QTimer>
+
+namespace {
+
+// Stands in until the sign-in session is plugged in: signed out, no token.
+class SignedOutSession : public RootSession {
+public:
+    using RootSession::RootSession;
+    Status status() const override { return Status::signedOut; }
+    QCoro::Task<QString> validAccessToken() override
+    {
+        throw std::runtime_error("no session");
+        co_return QString();
+    }
+};
+
+VelmoraAppState::SessionFactory &sessionFactory()
+{
+    static VelmoraAppState::SessionFactory factory = [](const AppDependencies *, QObject *parent) -> RootSession * {
+        return new SignedOutSession(parent);
+    };
+    return factory;
+}
+
+const AppConfig &sharedConfig()
+{
+    const AppDependencies *dependencies = DependenciesScope::instance()->dependencies();
+    if (!dependencies) {
+        static const AppConfig built = AppConfig::fromEnvironment();
+        return built;
+    }
+    return dependencies->config();
+}
+
+} // namespace
+
+void VelmoraAppState::setSessionFactory(SessionFactory factory)
+{
+    sessionFactory() = std::move(factory);
+}
+
+VelmoraAppState::VelmoraAppState(QObject *parent) : QObject(parent)
+{
+    m_preferences = new ArenaPreferences(this);
+    ArenaPreferencesScope::instance()->setPreferences(m_preferences);
+    m_controller = sessionFactory()(DependenciesScope::instance()->dependencies(), this);
+    connect(m_controller, &RootSession::changed, this, &VelmoraAppState::authChanged);
+}
+
+VelmoraAppState::~VelmoraAppState()
+{
+    *m_alive = false;
+    disconnect(m_controller, nullptr, this, nullptr);
+    delete m_controller;
+    delete m_delegate;
+    if (ArenaPreferencesScope::instance()->maybeOf() == m_preferences)
+        ArenaPreferencesScope::instance()->setPreferences(nullptr);
+    delete m_preferences;
+}
+
+RootDelegate *VelmoraAppState::delegate()
+{
+    if (!m_delegate) {
+        auto api = std::make_unique<CompatibilityApi>(sharedConfig(), std::make_shared<QaHttpClient>());
+        m_delegate = new RootDelegate(m_controller, std::move(api), this);
+    }
+    return m_delegate;
+}
+
+void VelmoraAppState::startAfterFirstFrame(QQuickWindow *window)
+{
+    RootDelegate *root = delegate();
+    if (!window) {
+        root->start();
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        window, &QQuickWindow::frameSwapped, root,
+        [connection, root] {
+            QObject::disconnect(*connection);
+            root->start();
+        },
+        Qt::QueuedConnection);
+    // A window that draws nothing (hidden) must not hold the check back.
+    QTimer::singleShot(500, root, [root] { root->start(); });
+    window->update();
+}
+
+void VelmoraAppState::authChanged()
+{
+    const RootSession::Status status = m_controller->status();
+    if (m_lastStatus == status)
+        return;
+    m_lastStatus = status;
+    const int generation = ++m_generation;
+    Q_EMIT generationChanged();
+
+    if (status == RootSession::Status::signedIn) {
+        restorePreferences(generation);
+        return;
+    }
+    m_preferences->apply(QVariantMap());
+    if (status == RootSession::Status::signedOut || status == RootSession::Status::expired
+        || status == RootSession::Status::suspended)
+        popToFirstAfterNextFrame(generation);
+}
+
+QCoro::Task<void> VelmoraAppState::restorePreferences(int generation)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    try {
+        const AppConfig config = sharedConfig();
+        auto client = std::make_shared<QaHttpClient>();
+        QPointer<RootSession> controller = m_controller;
+        const QString token = co_await controller->validAccessToken();
+        if (!*alive || generation != m_generation)
+            co_return;
+        const QJsonValue settings = co_await fetchProfileSettings(config, client, token);
+        if (!*alive || generation != m_generation)
+            co_return; // a later status change wins
+        if (settings.isObject())
+            m_preferences->apply(settings.toObject());
+    } catch (...) {
+        // The preferences stay as they are.
+    }
+}
+
+void VelmoraAppState::popToFirstAfterNextFrame(int generation)
+{
+    std::shared_ptr<bool> alive = m_alive;
+    auto pop = [this, alive, generation] {
+        if (*alive && generation == m_generation)
+            Navigator::instance()->popToFirst();
+    };
+    QQuickItem *stack = Navigator::instance()->stack();
+    QQuickWindow *window = stack ? stack->window() : nullptr;
+    if (!window) {
+        QTimer::singleShot(0, this, pop);
+        return;
+    }
+    auto connection = std::make_shared<QMetaObject::Connection>();
+    *connection = connect(
+        window, &QQuickWindow::frameSwapped, this,
+        [connection, pop] {
+            QObject::disconnect(*connection);
+            pop();
+        },
+        Qt::QueuedConnection);
+    window->update();
+}

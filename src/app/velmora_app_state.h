@@ -1,0 +1,63 @@
+#pragma once
+
+#include "app/root_session.h"
+#include "design_system/arena_preferences.h"
+
+#include <QObject>
+#include <QPointer>
+#include <qqmlregistration.h>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+class AppDependencies;
+#include <QQuickWindow>
+class QaHttpClient;
+#include "app/root_delegate.h"
+
+// The root's state for the whole run: the display preferences, the session controller and the
+// root page delegate. It answers every status change of the session: restores the player's
+// display settings on sign-in, resets them otherwise, and after a sign-out returns the page stack
+// to its first page once the next frame is drawn.
+class VelmoraAppState : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    Q_PROPERTY(ArenaPreferences *preferences READ preferences CONSTANT)
+    Q_PROPERTY(RootSession *controller READ controller CONSTANT)
+    Q_PROPERTY(RootDelegate *delegate READ delegate CONSTANT)
+    Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
+public:
+    using SessionFactory = std::function<RootSession *(const AppDependencies *, QObject *parent)>;
+    using ProfileFetch = std::function<QCoro::Task<QJsonValue>(QString token)>;
+
+    explicit VelmoraAppState(QObject *parent = nullptr);
+    ~VelmoraAppState() override;
+
+    ArenaPreferences *preferences() const { return m_preferences; }
+    RootSession *controller() const { return m_controller; }
+    // Made at the first build; it starts the version check.
+    RootDelegate *delegate();
+    int generation() const { return m_generation; }
+    // Starts the version check once the window has drawn its first frame (the launch screen), so
+    // that the request's set-up does not delay it; at once when there is no window.
+    Q_INVOKABLE void startAfterFirstFrame(QQuickWindow *window);
+
+    // How the root makes its session controller (the sign-in session plugs in here).
+    static void setSessionFactory(SessionFactory factory);
+
+Q_SIGNALS:
+    void generationChanged();
+
+private:
+    void authChanged();
+    QCoro::Task<void> restorePreferences(int generation);
+    void popToFirstAfterNextFrame(int generation);
+
+    ArenaPreferences *m_preferences = nullptr;
+    RootSession *m_controller = nullptr;
+    RootDelegate *m_delegate = nullptr;
+    std::optional<RootSession::Status> m_lastStatus;
+    int m_generation = 0;
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+};

@@ -1,0 +1,176 @@
+#pragma once
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QQmlEngine>
+#include <QStringList>
+#include <QVariantAnimation>
+#include <qqmlregistration.h>
+
+// One text style: the font (family chain included) and its colour and line height.
+struct ArenaTextStyle {
+    int pixelSize = 14;
+    int weight = QFont::Normal;
+    qreal letterSpacing = 0;
+    qreal lineHeight = 1.0; // a multiple of the font size
+    QColor color;
+
+    QFont font() const;
+};
+
+// The values of one variant of the theme: colours, text styles and the per-control settings that
+// differ between the normal and the high-contrast variant. Built by arenaTheme().
+struct ArenaThemeData {
+    bool highContrast = false;
+
+    QColor primary, onPrimary, secondary, onSecondary, error, onError, surface, text;
+    QColor raisedSurface, sheetSurface, line, muted, label, blue;
+    QColor divider;
+    QColor fieldBorder;
+    qreal fieldBorderWidth = 1;
+    qreal fieldFocusedBorderWidth = 1.5;
+
+    ArenaTextStyle displayLarge, headlineLarge, headlineMedium, headlineSmall;
+    ArenaTextStyle titleLarge, titleMedium, labelLarge;
+    ArenaTextStyle bodyLarge, bodyMedium, bodySmall;
+};
+
+// The font family everywhere and its fallbacks, in order.
+QStringList arenaFontFamilies();
+
+// Pure: a new theme on every call; true gives the high-contrast variant.
+ArenaThemeData arenaTheme(bool highContrast);
+
+// The theme that QML reads. It follows the merged high-contrast flag of the window and moves to a
+// new variant over 200 ms (at once while animations are disabled).
+class ArenaTheme : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(bool highContrast READ highContrast NOTIFY highContrastChanged)
+
+    Q_PROPERTY(QColor primary READ primary NOTIFY colorsChanged)
+    Q_PROPERTY(QColor onPrimary READ onPrimary NOTIFY colorsChanged)
+    Q_PROPERTY(QColor secondary READ secondary NOTIFY colorsChanged)
+    Q_PROPERTY(QColor onSecondary READ onSecondary NOTIFY colorsChanged)
+    Q_PROPERTY(QColor error READ error NOTIFY colorsChanged)
+    Q_PROPERTY(QColor surface READ surface NOTIFY colorsChanged)
+    Q_PROPERTY(QColor text READ text NOTIFY colorsChanged)
+    Q_PROPERTY(QColor raisedSurface READ raisedSurface NOTIFY colorsChanged)
+    Q_PROPERTY(QColor sheetSurface READ sheetSurface NOTIFY colorsChanged)
+    Q_PROPERTY(QColor line READ line NOTIFY colorsChanged)
+    Q_PROPERTY(QColor muted READ muted NOTIFY colorsChanged)
+    Q_PROPERTY(QColor label READ label NOTIFY colorsChanged)
+    Q_PROPERTY(QColor blue READ blue NOTIFY colorsChanged)
+    Q_PROPERTY(QColor divider READ divider NOTIFY colorsChanged)
+    Q_PROPERTY(QColor fieldBorder READ fieldBorder NOTIFY colorsChanged)
+    Q_PROPERTY(qreal fieldBorderWidth READ fieldBorderWidth NOTIFY colorsChanged)
+    Q_PROPERTY(qreal fieldFocusedBorderWidth READ fieldFocusedBorderWidth NOTIFY colorsChanged)
+
+    // Text colours of the styles (all white in high contrast).
+    Q_PROPERTY(QColor headlineColor READ headlineColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor bodyColor READ bodyColor NOTIFY colorsChanged)
+    Q_PROPERTY(QColor bodySmallColor READ bodySmallColor NOTIFY colorsChanged)
+
+    // The kit's own constants.
+    Q_PROPERTY(QColor kitSecondaryText READ kitSecondaryText CONSTANT)
+    Q_PROPERTY(QColor amber READ amber CONSTANT)
+    Q_PROPERTY(QColor coral READ coral CONSTANT)
+    Q_PROPERTY(QColor sky READ sky CONSTANT)
+    Q_PROPERTY(QColor lilac READ lilac CONSTANT)
+    Q_PROPERTY(QColor flatBackdrop READ flatBackdrop CONSTANT)
+
+    Q_PROPERTY(qreal radiusSmall READ radiusSmall CONSTANT)
+    Q_PROPERTY(qreal radiusCard READ radiusCard CONSTANT)
+    Q_PROPERTY(qreal radiusDialog READ radiusDialog CONSTANT)
+    Q_PROPERTY(qreal radiusPill READ radiusPill CONSTANT)
+    Q_PROPERTY(int themeAnimationMs READ themeAnimationMs CONSTANT)
+    Q_PROPERTY(int snackBarMs READ snackBarMs CONSTANT)
+    Q_PROPERTY(QStringList fontFamilies READ fontFamilies CONSTANT)
+    Q_PROPERTY(QString iconFamily READ iconFamily CONSTANT)
+
+    Q_PROPERTY(QFont displayLarge READ displayLarge NOTIFY colorsChanged)
+    Q_PROPERTY(QFont headlineLarge READ headlineLarge NOTIFY colorsChanged)
+    Q_PROPERTY(QFont headlineMedium READ headlineMedium NOTIFY colorsChanged)
+    Q_PROPERTY(QFont headlineSmall READ headlineSmall NOTIFY colorsChanged)
+    Q_PROPERTY(QFont titleLarge READ titleLarge NOTIFY colorsChanged)
+    Q_PROPERTY(QFont titleMedium READ titleMedium NOTIFY colorsChanged)
+    Q_PROPERTY(QFont labelLarge READ labelLarge NOTIFY colorsChanged)
+    Q_PROPERTY(QFont bodyLarge READ bodyLarge NOTIFY colorsChanged)
+    Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY colorsChanged)
+    Q_PROPERTY(QFont bodySmall READ bodySmall NOTIFY colorsChanged)
+
+public:
+    static ArenaTheme *instance();
+    static ArenaTheme *create(QQmlEngine *, QJSEngine *);
+
+    bool highContrast() const { return m_target.highContrast; }
+    const ArenaThemeData &shown() const { return m_shown; }
+
+    QColor primary() const { return m_shown.primary; }
+    QColor onPrimary() const { return m_shown.onPrimary; }
+    QColor secondary() const { return m_shown.secondary; }
+    QColor onSecondary() const { return m_shown.onSecondary; }
+    QColor error() const { return m_shown.error; }
+    QColor surface() const { return m_shown.surface; }
+    QColor text() const { return m_shown.text; }
+    QColor raisedSurface() const { return m_shown.raisedSurface; }
+    QColor sheetSurface() const { return m_shown.sheetSurface; }
+    QColor line() const { return m_shown.line; }
+    QColor muted() const { return m_shown.muted; }
+    QColor label() const { return m_shown.label; }
+    QColor blue() const { return m_shown.blue; }
+    QColor divider() const { return m_shown.divider; }
+    QColor fieldBorder() const { return m_shown.fieldBorder; }
+    qreal fieldBorderWidth() const { return m_shown.fieldBorderWidth; }
+    qreal fieldFocusedBorderWidth() const { return m_shown.fieldFocusedBorderWidth; }
+    QColor headlineColor() const { return m_shown.headlineLarge.color; }
+    QColor bodyColor() const { return m_shown.bodyMedium.color; }
+    QColor bodySmallColor() const { return m_shown.bodySmall.color; }
+
+    static QColor kitSecondaryText() { return QColor(0xFFAFBAD4); }
+    static QColor amber() { return QColor(0xFFE8B873); }
+    static QColor coral() { return QColor(0xFFFF4F78); }
+    static QColor sky() { return QColor(0xFF82B9ED); }
+    static QColor lilac() { return QColor(0xFFB29AE9); }
+    static QColor flatBackdrop() { return QColor(0xFF020817); }
+    static qreal radiusSmall() { return 14; }
+    static qreal radiusCard() { return 22; }
+    static qreal radiusDialog() { return 28; }
+    static qreal radiusPill() { return 999; }
+    static int themeAnimationMs() { return 200; }
+    static int snackBarMs() { return 4000; }
+    static QStringList fontFamilies() { return arenaFontFamilies(); }
+    static QString iconFamily() { return QStringLiteral("Material Icons"); }
+
+    QFont displayLarge() const { return m_shown.displayLarge.font(); }
+    QFont headlineLarge() const { return m_shown.headlineLarge.font(); }
+    QFont headlineMedium() const { return m_shown.headlineMedium.font(); }
+    QFont headlineSmall() const { return m_shown.headlineSmall.font(); }
+    QFont titleLarge() const { return m_shown.titleLarge.font(); }
+    QFont titleMedium() const { return m_shown.titleMedium.font(); }
+    QFont labelLarge() const { return m_shown.labelLarge.font(); }
+    QFont bodyLarge() const { return m_shown.bodyLarge.font(); }
+    QFont bodyMedium() const { return m_shown.bodyMedium.font(); }
+    QFont bodySmall() const { return m_shown.bodySmall.font(); }
+
+    // A font of the family chain at a size the styles do not cover.
+    Q_INVOKABLE QFont font(int pixelSize, int weight = 400, qreal letterSpacing = 0) const;
+
+    // Selects the variant; animated unless animate is false.
+    void setHighContrast(bool highContrast, bool animate);
+
+Q_SIGNALS:
+    void highContrastChanged();
+    void colorsChanged();
+
+private:
+    explicit ArenaTheme(QObject *parent = nullptr);
+    void follow();
+
+    ArenaThemeData m_from;
+    ArenaThemeData m_target;
+    ArenaThemeData m_shown;
+    QVariantAnimation m_animation;
+};

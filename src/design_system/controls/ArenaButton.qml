@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velmora
+
+// The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border).
+T.Button {
+    id: control
+    property bool outlined: false
+    property string iconName
+
+    implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
+    implicitHeight: Math.max(48, implicitContentHeight + topPadding + bottomPadding)
+    leftPadding: 20
+    rightPadding: 20
+    topPadding: 13
+    bottomPadding: 13
+    spacing: 8
+    font: ArenaTheme.font(14, outlined ? 800 : 900, 0.2)
+
+    readonly property color foreground: !enabled ? ArenaTheme.muted
+                                       : outlined ? ArenaTheme.primary : ArenaTheme.onPrimary
+
+    contentItem: Row {
+        spacing: control.spacing
+        ArenaIcon {
+            visible: control.iconName !== ""
+            name: control.iconName
+            size: 18
+            color: control.foreground
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        Text {
+            text: control.text
+            font: control.font
+            color: control.foreground
+            anchors.verticalCenter: parent.verticalCenter
+        }
+        anchors.centerIn: parent
+    }
+
+    background: Rectangle {
+        radius: ArenaTheme.radiusSmall
+        color: control.outlined ? "transparent" : (control.enabled ? ArenaTheme.primary : ArenaTheme.raisedSurface)
+        border.width: control.outlined ? 1 : 0
+        border.color: "#665572FF"
+        Rectangle {
+            anchors.fill: parent
+            radius: parent.radius
+            color: ArenaTheme.primary
+            opacity: control.down ? 0.12 : (control.visualFocus ? 0.22 : (control.hovered ? 0.06 : 0))
+            visible: control.enabled
+        }
+    }
+}

@@ -1,0 +1,28 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velmora
+
+// A filter chip: a pill, violet at 30 % when selected.
+T.Button {
+    id: control
+    checkable: true
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: 34
+    leftPadding: 14
+    rightPadding: 14
+    font: ArenaTheme.font(13, 700)
+
+    contentItem: Text {
+        text: control.text
+        font: control.font
+        color: control.checked ? ArenaTheme.text : ArenaTheme.muted
+        verticalAlignment: Text.AlignVCenter
+        horizontalAlignment: Text.AlignHCenter
+    }
+    background: Rectangle {
+        radius: height / 2
+        color: control.checked ? Qt.rgba(0x9B / 255, 0x5C / 255, 1, 0.30) : "transparent"
+        border.width: 1
+        border.color: control.checked ? Qt.rgba(0x9B / 255, 0x5C / 255, 1, 0.6) : ArenaTheme.line
+    }
+}

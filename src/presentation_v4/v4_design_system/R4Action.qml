@@ -1,0 +1,92 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velmora
+
+// The main full-width button: a blue-to-violet gradient (energetic: orange to green); flat and
+// disabled without an action.
+Item {
+    id: root
+    property string label
+    property var action: null
+    property string icon
+    property bool energetic: false
+    property bool large: false
+    readonly property bool active: action !== null && action !== undefined
+
+    implicitWidth: 240
+    implicitHeight: large ? 64 : 50
+
+    Rectangle {
+        objectName: "r4ActionFlat"
+        anchors.fill: parent
+        radius: 15
+        color: ArenaTheme.raisedSurface
+        visible: !root.active
+    }
+    Rectangle {
+        objectName: "r4ActionCalm"
+        anchors.fill: parent
+        radius: 15
+        visible: root.active && !root.energetic
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "#0066FF" }
+            GradientStop { position: 1; color: "#7B2CBF" }
+        }
+    }
+    Rectangle {
+        objectName: "r4ActionEnergetic"
+        anchors.fill: parent
+        radius: 15
+        visible: root.active && root.energetic
+        gradient: Gradient {
+            orientation: Gradient.Horizontal
+            GradientStop { position: 0; color: "#FF4500" }
+            GradientStop { position: 0.4; color: "#FF8C00" }
+            GradientStop { position: 0.8; color: "#80E000" }
+            GradientStop { position: 1; color: "#52D800" }
+        }
+    }
+
+    T.Button {
+        id: button
+        objectName: "r4ActionButton"
+        anchors.fill: parent
+        enabled: root.active
+        text: root.label
+        leftPadding: 16
+        rightPadding: 16
+        topPadding: 14
+        bottomPadding: 14
+        onClicked: root.action()
+        Accessible.name: root.label
+
+        readonly property color foreground: enabled ? "white" : ArenaTheme.muted
+
+        contentItem: Item {
+            Row {
+                anchors.centerIn: parent
+                spacing: 8
+                ArenaIcon {
+                    visible: root.icon !== ""
+                    name: root.icon
+                    size: 20
+                    color: button.foreground
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+                Text {
+                    objectName: "r4ActionLabel"
+                    text: root.label
+                    font: ArenaTheme.font(root.large ? 16 : 14, 800)
+                    color: button.foreground
+                    anchors.verticalCenter: parent.verticalCenter
+                }
+            }
+        }
+        background: Rectangle {
+            radius: 13
+            color: "white"
+            opacity: button.down ? 0.14 : (button.visualFocus ? 0.2 : (button.hovered ? 0.07 : 0))
+        }
+    }
+}

@@ -1,0 +1,87 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velmora
+
+// A whole-page loading, empty or error panel, centred in the available height. With an action it
+// offers the one button "Повторить".
+Flickable {
+    id: root
+    property string icon
+    property string title
+    property string message
+    property var action: null
+    property string actionLabel: "Повторить"
+    property string image
+
+    implicitWidth: 340
+    implicitHeight: panel.height
+    contentWidth: width
+    contentHeight: Math.max(height, panel.height)
+    boundsBehavior: Flickable.StopAtBounds
+    clip: true
+
+    Column {
+        id: panel
+        width: Math.min(340, root.width)
+        anchors.horizontalCenter: parent.horizontalCenter
+        y: Math.max(0, (root.contentHeight - height) / 2)
+        topPadding: 32
+        bottomPadding: 32
+        leftPadding: 24
+        rightPadding: 24
+        readonly property real inner: width - leftPadding - rightPadding
+
+        Item {
+            width: panel.inner
+            height: root.image !== "" ? 108 : 36
+            R4RoundPicture {
+                visible: root.image !== ""
+                anchors.fill: parent
+                asset: root.image
+                round: false
+                fit: true
+            }
+            ArenaIcon {
+                objectName: "stateIcon"
+                visible: root.image === ""
+                anchors.horizontalCenter: parent.horizontalCenter
+                name: root.icon
+                size: 36
+                color: ArenaTheme.kitSecondaryText
+            }
+        }
+        Item { width: 1; height: 20 }
+        Text {
+            objectName: "stateTitle"
+            width: panel.inner
+            text: root.title
+            font: ArenaTheme.titleLarge
+            color: ArenaTheme.headlineColor
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+        Item { width: 1; height: 8; visible: root.message !== "" }
+        Text {
+            objectName: "stateMessage"
+            visible: root.message !== ""
+            width: panel.inner
+            text: root.message
+            font: ArenaTheme.font(14, 400)
+            color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
+            lineHeight: 1.5
+            horizontalAlignment: Text.AlignHCenter
+            wrapMode: Text.WordWrap
+        }
+        Item { width: 1; height: 18; visible: stateAction.visible }
+        R4Action {
+            id: stateAction
+            objectName: "stateAction"
+            visible: root.action !== null && root.action !== undefined
+            width: panel.inner
+            // The label is fixed whatever actionLabel holds.
+            label: "Повторить"
+            icon: "arrow_forward"
+            action: root.action
+        }
+    }
+}

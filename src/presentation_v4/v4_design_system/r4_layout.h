@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QColor>
+#include <QObject>
+#include <QQmlEngine>
+#include <QString>
+#include <QUrl>
+#include <qqmlregistration.h>
+
+// The kit's layout and picture rules, decided here so that the views only bind to them.
+class R4Layout : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_SINGLETON
+    Q_PROPERTY(qreal desktopBreakpoint READ desktopBreakpoint CONSTANT)
+    Q_PROPERTY(qreal pageWidth READ pageWidth CONSTANT)
+    Q_PROPERTY(qreal liveGameWidth READ liveGameWidth CONSTANT)
+    Q_PROPERTY(QString birdPicture READ birdPicture CONSTANT)
+    Q_PROPERTY(QString emptyArenaPicture READ emptyArenaPicture CONSTANT)
+public:
+    static R4Layout *instance();
+    static R4Layout *create(QQmlEngine *, QJSEngine *);
+
+    static qreal desktopBreakpoint() { return 960; }
+    static qreal pageWidth() { return 920; }
+    static qreal liveGameWidth() { return 1340; }
+    static QString birdPicture() { return QStringLiteral("assets/production_visuals/v4/velmora_flitbird.png"); }
+    static QString emptyArenaPicture() { return QStringLiteral("assets/production_visuals/v4/empty_arena_flitbird.png"); }
+
+    // The content width in a window area this wide: the whole width below 960, otherwise the
+    // column width limited to what is available.
+    Q_INVOKABLE static qreal desktopContentWidth(qreal available, qreal maxWidth);
+    // The launch screen's bird: the available width clamped to 220..380.
+    Q_INVOKABLE static qreal launchBirdWidth(qreal available);
+    // The built-in picture for a player without an avatar key, chosen by the seed modulo 6.
+    Q_INVOKABLE static QString playerPicture(int seed);
+    // 1 for the home picture, 1.42 for the lobby pictures, which carry a wider margin.
+    Q_INVOKABLE static qreal playerPictureScale(int seed);
+    // A card's outline: white at 70 % in high contrast; otherwise the colour at 25 %, except the
+    // line colour itself, which is drawn at full strength.
+    Q_INVOKABLE static QColor cardBorderColor(const QColor &borderColor, bool highContrast);
+    Q_INVOKABLE static qreal cardBorderWidth(bool highContrast) { return highContrast ? 1.5 : 1; }
+    // The URL of a bundled picture given by its asset path.
+    Q_INVOKABLE static QUrl assetUrl(const QString &path);
+
+private:
+    explicit R4Layout(QObject *parent = nullptr) : QObject(parent) {}
+};

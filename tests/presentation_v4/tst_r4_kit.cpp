@@ -1,0 +1,224 @@
+// The screen kit's rules: the desktop column, the card outline, the main button, the state panel,
+// the player avatar's built-in pictures and the launch screen.
+#include "platform/system_accessibility.h"
+#include "presentation_v4/v4_design_system/r4_layout.h"
+#include "qml_harness.h"
+
+#include <QQuickItem>
+#include <QtTest>
+
+class TestR4Kit : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    void cleanup() { SystemAccessibility::instance()->setFlags(false, false); }
+
+    void desktopContentWidth_data()
+    {
+        QTest::addColumn<qreal>("available");
+        QTest::addColumn<qreal>("maxWidth");
+        QTest::addColumn<qreal>("width");
+        QTest::newRow("959.5 uses the whole width") << 959.5 << 920.0 << 959.5;
+        QTest::newRow("959") << 959.0 << 920.0 << 959.0;
+        QTest::newRow("960 takes the column") << 960.0 << 920.0 << 920.0;
+        QTest::newRow("wide window") << 1600.0 << 920.0 << 920.0;
+        QTest::newRow("live page in 1000") << 1000.0 << 1340.0 << 1000.0;
+        QTest::newRow("narrow") << 400.0 << 920.0 << 400.0;
+    }
+
+    void desktopContentWidth()
+    {
+        QFETCH(qreal, available);
+        QFETCH(qreal, maxWidth);
+        QFETCH(qreal, width);
+        QCOMPARE(R4Layout::desktopContentWidth(available, maxWidth), width);
+    }
+
+    void desktopColumnInAScaffold_data()
+    {
+        QTest::addColumn<int>("window");
+        QTest::addColumn<int>("maxWidth");
+        QTest::addColumn<QRectF>("column");
+        QTest::newRow("959") << 959 << 920 << QRectF(0, 0, 959, 700);
+        QTest::newRow("960") << 960 << 920 << QRectF(20, 0, 920, 700);
+        QTest::newRow("1340 in 1000") << 1000 << 1340 << QRectF(0, 0, 1000, 700);
+    }
+
+    void desktopColumnInAScaffold()
+    {
+        QFETCH(int, window);
+        QFETCH(int, maxWidth);
+        QFETCH(QRectF, column);
+        QmlHarness harness(QSize(window, 700));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\n"
+            "R4DetailScaffold { maxWidth: " + QByteArray::number(maxWidth) + "; Item { objectName: 'body'; anchors.fill: parent } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        QQuickItem *body = harness.find(QStringLiteral("body"));
+        QCOMPARE(QRectF(body->mapToScene(QPointF(0, 0)), body->size()), column);
+    }
+
+    void cardOutline_data()
+    {
+        QTest::addColumn<QColor>("border");
+        QTest::addColumn<bool>("highContrast");
+        QTest::addColumn<QColor>("drawn");
+        QTest::addColumn<qreal>("width");
+        QColor mint25(0xFF9BF5D0);
+        mint25.setAlphaF(0.25);
+        QColor white70(Qt::white);
+        white70.setAlphaF(0.7);
+        QTest::newRow("line colour at full strength") << QColor(0xFF243043) << false << QColor(0xFF243043) << 1.0;
+        QTest::newRow("mint at 25 %") << QColor(0xFF9BF5D0) << false << mint25 << 1.0;
+        QTest::newRow("high contrast line") << QColor(0xFF243043) << true << white70 << 1.5;
+        QTest::newRow("high contrast mint") << QColor(0xFF9BF5D0) << true << white70 << 1.5;
+    }
+
+    void cardOutline()
+    {
+        QFETCH(QColor, border);
+        QFETCH(bool, highContrast);
+        QFETCH(QColor, drawn);
+        QFETCH(qreal, width);
+        QCOMPARE(R4Layout::cardBorderColor(border, highContrast), drawn);
+        QCOMPARE(R4Layout::cardBorderWidth(highContrast), width);
+
+        // The card itself follows the window data (no animation under reduced motion).
+        SystemAccessibility::instance()->setFlags(true, highContrast);
+        QmlHarness harness(QSize(400, 300));
+        QQuickItem *card = harness.loadText("import QtQuick\nimport Velmora\nR4Card { borderColor: '" + border.name(QColor::HexArgb).toLatin1() + "' }\n");
+        QVERIFY2(card, qPrintable(harness.lastErrors()));
+        QCOMPARE(card->property("border").value<QObject *>()->property("color").value<QColor>().rgba(), drawn.rgba());
+        QCOMPARE(card->property("border").value<QObject *>()->property("width").toReal(), width);
+    }
+
+    void actionWithoutHandlerIsFlatAndDisabled_data()
+    {
+        QTest::addColumn<bool>("energetic");
+        QTest::addColumn<bool>("withAction");
+        QTest::addColumn<QString>("fill");
+        QTest::newRow("calm") << false << true << "r4ActionCalm";
+        QTest::newRow("energetic") << true << true << "r4ActionEnergetic";
+        QTest::newRow("calm without action") << false << false << "r4ActionFlat";
+        QTest::newRow("energetic without action") << true << false << "r4ActionFlat";
+    }
+
+    void actionWithoutHandlerIsFlatAndDisabled()
+    {
+        QFETCH(bool, energetic);
+        QFETCH(bool, withAction);
+        QFETCH(QString, fill);
+        QmlHarness harness(QSize(400, 200));
+        QQuickItem *root = harness.loadText(
+            QByteArray("import QtQuick\nimport Velmora\nItem { property int taps: 0\n"
+                       "R4Action { objectName: 'action'; width: 300; label: 'Играть'; energetic: ")
+            + (energetic ? "true" : "false") + (withAction ? "; action: function() { parent.taps++ }" : "") + " } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        for (const char *name : {"r4ActionCalm", "r4ActionEnergetic", "r4ActionFlat"})
+            QCOMPARE(harness.find(QString::fromLatin1(name))->isVisible(), fill == QLatin1String(name));
+        QQuickItem *button = harness.find(QStringLiteral("r4ActionButton"));
+        QCOMPARE(button->isEnabled(), withAction);
+        harness.click(button);
+        QCOMPARE(root->property("taps").toInt(), withAction ? 1 : 0);
+        const QColor label = harness.find(QStringLiteral("r4ActionLabel"))->property("color").value<QColor>();
+        QCOMPARE(label.rgba(), withAction ? 0xFFFFFFFFu : 0xFF98A5BBu);
+    }
+
+    void stateButtonAlwaysSaysRetry()
+    {
+        QmlHarness harness(QSize(800, 600));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\nItem { property int runs: 0\n"
+            "R4State { objectName: 'withAction'; width: 400; height: 600; icon: 'cloud_off'; title: 'Ошибка';"
+            " actionLabel: 'Обновить список'; action: function() { parent.runs++ } }\n"
+            "R4State { objectName: 'noAction'; x: 400; width: 400; height: 600; title: 'Пусто'; actionLabel: 'Повторить' } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        QQuickItem *withAction = harness.find(QStringLiteral("withAction"));
+        QQuickItem *button = withAction->findChild<QQuickItem *>(QStringLiteral("stateAction"));
+        QVERIFY(button->isVisible());
+        QCOMPARE(button->property("label").toString(), QStringLiteral("Повторить"));
+        QVERIFY(harness.click(button->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
+        QCOMPARE(root->property("runs").toInt(), 1);
+
+        QQuickItem *noAction = harness.find(QStringLiteral("noAction"));
+        QVERIFY(!noAction->findChild<QQuickItem *>(QStringLiteral("stateAction"))->isVisible());
+        QVERIFY(!noAction->findChild<QQuickItem *>(QStringLiteral("stateMessage"))->isVisible());
+    }
+
+    void stateInAnUnboundedColumnDoesNotFill()
+    {
+        QmlHarness harness(QSize(400, 2000));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\nFlickable { contentHeight: column.height\n"
+            "Column { id: column; width: 400; R4State { objectName: 'state'; width: 400; title: 'Пусто'; message: 'Нет турниров' } } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        const qreal height = harness.find(QStringLiteral("state"))->height();
+        QVERIFY(height > 100 && height < 400);
+    }
+
+    void builtInPlayerPictures_data()
+    {
+        QTest::addColumn<int>("seed");
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<qreal>("zoom");
+        const QString home = QStringLiteral("assets/production_visuals/avatar_home_v3.png");
+        const QString lobby = QStringLiteral("assets/production_visuals/avatar_lobby_%1_v2.png");
+        QTest::newRow("0") << 0 << home << 1.0;
+        QTest::newRow("6") << 6 << home << 1.0;
+        QTest::newRow("-6") << -6 << home << 1.0;
+        QTest::newRow("7") << 7 << lobby.arg(1) << 1.42;
+        QTest::newRow("-5") << -5 << lobby.arg(1) << 1.42;
+        QTest::newRow("5") << 5 << lobby.arg(5) << 1.42;
+        QTest::newRow("-1") << -1 << lobby.arg(5) << 1.42;
+        QTest::newRow("int min") << std::numeric_limits<int>::min() << lobby.arg(4) << 1.42;
+    }
+
+    void builtInPlayerPictures()
+    {
+        QFETCH(int, seed);
+        QFETCH(QString, picture);
+        QFETCH(qreal, zoom);
+        QCOMPARE(R4Layout::playerPicture(seed), picture);
+        QCOMPARE(R4Layout::playerPictureScale(seed), zoom);
+    }
+
+    void avatarWithoutKeyUsesTheSeed()
+    {
+        QmlHarness harness(QSize(200, 200));
+        QVERIFY2(harness.loadText("import QtQuick\nimport Velmora\nItem { R4PlayerAvatar { objectName: 'avatar'; seed: 13; size: 64; avatarKey: '' } }\n"),
+                 qPrintable(harness.lastErrors()));
+        QQuickItem *avatar = harness.find(QStringLiteral("avatar"));
+        QCOMPARE(avatar->size(), QSizeF(64, 64));
+        QQuickItem *picture = harness.find(QStringLiteral("builtInAvatar"));
+        QVERIFY(picture->isVisible());
+        QCOMPARE(picture->property("asset").toString(), QStringLiteral("assets/production_visuals/avatar_lobby_1_v2.png"));
+        QCOMPARE(picture->property("zoom").toReal(), 1.42);
+    }
+
+    void launchScreen_data()
+    {
+        QTest::addColumn<QSize>("window");
+        QTest::addColumn<qreal>("birdWidth");
+        QTest::newRow("wide") << QSize(1280, 820) << 380.0;
+        QTest::newRow("narrow") << QSize(300, 640) << 244.0;
+        QTest::newRow("tiny") << QSize(200, 500) << 220.0;
+    }
+
+    void launchScreen()
+    {
+        QFETCH(QSize, window);
+        QFETCH(qreal, birdWidth);
+        QmlHarness harness(window);
+        QQuickItem *root = harness.loadModuleFile(QStringLiteral("presentation_v4/features/bootstrap/R4LaunchScreen.qml"));
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        QCOMPARE(harness.find(QStringLiteral("launchBird"))->width(), birdWidth);
+        QStringList texts;
+        for (QQuickItem *item : root->findChildren<QQuickItem *>())
+            if (item->inherits("QQuickText"))
+                texts << item->property("text").toString();
+        QCOMPARE(texts, (QStringList{"ВЕЛЬМОРА", "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы",
+                                     "Интеллект. Скорость. Точность.", "Подготовка платформы…", "Версия 1.1.0"}));
+    }
+};
+
+QTEST_MAIN(TestR4Kit)
+#include "tst_r4_kit.moc"
