@@ -1,27 +1,11 @@
 #include "features/guest/application/guest_session_controller.h"
 
+#include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
 #include "platform/clock.h"
 
 #include <QPointer>
-#include <QRegularExpression>
 
-namespace {
-
-// ISO 8601 with "Z" or an offset; a fraction longer than milliseconds is cut to them.
-std::optional<QDateTime> parseDateTime(QString text)
-{
-    static const QRegularExpression longFraction(QStringLiteral("(\\.\\d{3})\\d+"));
-    text.replace(longFraction, QStringLiteral("\\1"));
-    QDateTime value = QDateTime::fromString(text, Qt::ISODateWithMs);
-    if (!value.isValid())
-        value = QDateTime::fromString(text, Qt::ISODate);
-    if (!value.isValid())
-        return std::nullopt;
-    return value.toUTC();
-}
-
-} // namespace
 
 GuestSessionController::GuestSessionController(std::shared_ptr<GuestApi> api, KeyValueStore storage, QObject *parent)
     : QObject(parent), m_api(std::move(api)), m_storage(std::move(storage))
@@ -44,7 +28,7 @@ GuestSessionController::Answer GuestSessionController::readAnswer(const QJsonObj
     if (!token)
         throw DecodingError(QStringLiteral("guest session answer without accessToken"));
     const std::optional<QDateTime> expiresAt =
-        parseDateTime(JsonRead::string(answer, QStringLiteral("expiresAt")));
+        IsoDateTime::parse(JsonRead::string(answer, QStringLiteral("expiresAt")));
     if (!expiresAt)
         throw DecodingError(QStringLiteral("guest session answer without a readable expiresAt"));
     return {*token, *expiresAt};
