@@ -1,0 +1,31 @@
+#include "core/realtime/realtime_event.h"
+
+#include "core/format/iso_date_time.h"
+
+#include <limits>
+
+std::optional<qint64> RealtimeJson::integer(const QJsonValue &value)
+{
+    if (!value.isDouble())
+        return std::nullopt;
+    constexpr qint64 probeA = std::numeric_limits<qint64>::min();
+    constexpr qint64 probeB = std::numeric_limits<qint64>::max();
+    const qint64 a = value.toInteger(probeA);
+    if (a != probeA)
+        return a;
+    const qint64 b = value.toInteger(probeB);
+    return b == probeB ? std::nullopt : std::optional<qint64>(probeA);
+}
+
+std::optional<RealtimeEvent> RealtimeEvent::fromJson(const QJsonObject &message)
+{
+    const QJsonValue streamId = message.value(QLatin1String("streamId"));
+    const QJsonValue type = message.value(QLatin1String("type"));
+    const QJsonValue payload = message.value(QLatin1String("payload"));
+    const QJsonValue serverTime = message.value(QLatin1String("serverTime"));
+    const std::optional<qint64> sequence = RealtimeJson::integer(message.value(QLatin1String("sequence")));
+    if (!streamId.isString() || !type.isString() || !payload.isObject() || !sequence || !serverTime.isString()
+        || !IsoDateTime::parseUs(serverTime.toString()))
+        return std::nullopt;
+    return RealtimeEvent(streamId.toString(), *sequence, type.toString(), payload.toObject());
+}

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QJsonObject>
+#include <QMetaType>
+#include <QString>
+#include <QtQml/qqmlregistration.h>
+
+#include <optional>
+
+// One ordered event of a stream, as delivered to the screens. A snapshot arrives as an event of
+// type "stream.snapshot" whose sequence is the snapshot's base sequence and whose payload is the
+// whole state.
+class RealtimeEvent {
+    Q_GADGET
+    QML_VALUE_TYPE(realtimeEvent)
+    Q_PROPERTY(QString streamId READ streamId CONSTANT)
+    Q_PROPERTY(qint64 sequence READ sequence CONSTANT)
+    Q_PROPERTY(QString type READ type CONSTANT)
+    Q_PROPERTY(QJsonObject payload READ payload CONSTANT)
+public:
+    RealtimeEvent() = default;
+    RealtimeEvent(QString streamId, qint64 sequence, QString type, QJsonObject payload)
+        : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)), m_payload(std::move(payload)) {}
+
+    // An ordered event message: "streamId", "type" and "serverTime" texts (the last a
+    // date-time), an integer "sequence" and an object "payload"; nothing when any is missing.
+    static std::optional<RealtimeEvent> fromJson(const QJsonObject &message);
+
+    const QString &streamId() const { return m_streamId; }
+    qint64 sequence() const { return m_sequence; }
+    const QString &type() const { return m_type; }
+    const QJsonObject &payload() const { return m_payload; }
+
+    bool operator==(const RealtimeEvent &other) const = default;
+
+private:
+    QString m_streamId;
+    qint64 m_sequence = 0;
+    QString m_type;
+    QJsonObject m_payload;
+};
+
+Q_DECLARE_METATYPE(RealtimeEvent)
+
+namespace RealtimeJson {
+// A JSON number with an integral value that fits in 64 bits.
+std::optional<qint64> integer(const QJsonValue &value);
+}

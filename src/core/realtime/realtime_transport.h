@@ -1,0 +1,41 @@
+#pragma once
+
+#include "core/format/ordered_json.h"
+
+#include <QJsonObject>
+#include <QObject>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <stdexcept>
+
+// A connection that could not be opened, or that ended.
+class RealtimeTransportError : public std::runtime_error {
+public:
+    explicit RealtimeTransportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// One realtime connection. Incoming JSON objects arrive on message(); a socket error or the
+// end of the connection on failed() ("realtime closed" when the socket closed).
+class RealtimeTransport : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Completes when the connection is open; throws RealtimeTransportError when it cannot be.
+    virtual QCoro::Task<void> connectTo(QUrl uri) = 0;
+    // One text frame with the object's JSON; nothing before the connection is open.
+    virtual void send(const OrderedJsonObject &message) = 0;
+    virtual void close() = 0;
+
+Q_SIGNALS:
+    void message(const QJsonObject &message);
+    void failed(const QString &error);
+};
+
+#include <QLoggingCategory>
+
+// Malformed server input is reported here as a warning, which the framework error hook logs.
+Q_DECLARE_LOGGING_CATEGORY(velmoraRealtime)
