@@ -2,9 +2,6 @@
 
 #include "platform/clock.h"
 
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QJsonParseError>
 #include <QWebSocket>
 
 #include <QCoro/QCoroSignal>
@@ -57,10 +54,10 @@ QCoro::Task<void> IoRealtimeTransport::connectTo(QUrl uri)
         throw RealtimeTransportError(self && !m_error.isEmpty() ? m_error : kClosed);
 }
 
-void IoRealtimeTransport::send(const OrderedJsonObject &message)
+void IoRealtimeTransport::send(const QByteArray &json)
 {
     if (m_state == State::open)
-        m_socket->sendTextMessage(QString::fromUtf8(message.toJson()));
+        m_socket->sendTextMessage(QString::fromUtf8(json));
 }
 
 void IoRealtimeTransport::close()
@@ -82,19 +79,17 @@ void IoRealtimeTransport::handleText(const QString &text)
 {
     if (m_state != State::open)
         return;
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(text.toUtf8(), &error);
-    if (error.error != QJsonParseError::NoError) {
-        // The parser takes only objects and arrays at the top; other JSON values are ignored
-        // like arrays, and only text that is no JSON at all is reported.
-        const QJsonDocument wrapped = QJsonDocument::fromJson('[' + text.toUtf8() + ']');
-        if (wrapped.isArray() && wrapped.array().size() == 1)
-            return;
-        qCWarning(velmoraRealtime, "dropped a realtime frame that is not JSON: %s", qPrintable(error.errorString()));
-        return;
+    RealtimeMessage message;
+    switch (RealtimeMessage::parse(text.toUtf8(), message)) {
+    case RealtimeMessage::Parse::object:
+        Q_EMIT this->message(message);
+        break;
+    case RealtimeMessage::Parse::otherJson:
+        break; // arrays and plain values are not for us
+    case RealtimeMessage::Parse::notJson:
+        qCWarning(velmoraRealtime, "dropped a realtime frame that is not JSON");
+        break;
     }
-    if (document.isObject())
-        Q_EMIT message(document.object());
 }
 
 void IoRealtimeTransport::handleEnd(const QString &error)

@@ -2,7 +2,36 @@
 
 #include "core/format/iso_date_time.h"
 
+#include <QJsonDocument>
+
 #include <limits>
+
+RealtimeEvent::RealtimeEvent(QString streamId, qint64 sequence, QString type, QJsonObject payload)
+    : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)),
+      m_payload(std::make_shared<Payload>(Payload{{}, std::move(payload)}))
+{
+}
+
+RealtimeEvent::RealtimeEvent(QString streamId, qint64 sequence, QString type, QByteArray payloadJson)
+    : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)),
+      m_payload(std::make_shared<Payload>(Payload{std::move(payloadJson), std::nullopt}))
+{
+}
+
+QJsonObject RealtimeEvent::payload() const
+{
+    if (!m_payload)
+        return {};
+    if (!m_payload->decoded)
+        m_payload->decoded = QJsonDocument::fromJson(m_payload->json).object();
+    return *m_payload->decoded;
+}
+
+bool RealtimeEvent::operator==(const RealtimeEvent &other) const
+{
+    return m_streamId == other.m_streamId && m_sequence == other.m_sequence && m_type == other.m_type
+        && payload() == other.payload();
+}
 
 std::optional<qint64> RealtimeJson::integer(const QJsonValue &value)
 {

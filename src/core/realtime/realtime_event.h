@@ -5,6 +5,7 @@
 #include <QString>
 #include <QtQml/qqmlregistration.h>
 
+#include <memory>
 #include <optional>
 
 // One ordered event of a stream, as delivered to the screens. A snapshot arrives as an event of
@@ -19,8 +20,9 @@ class RealtimeEvent {
     Q_PROPERTY(QJsonObject payload READ payload CONSTANT)
 public:
     RealtimeEvent() = default;
-    RealtimeEvent(QString streamId, qint64 sequence, QString type, QJsonObject payload)
-        : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)), m_payload(std::move(payload)) {}
+    RealtimeEvent(QString streamId, qint64 sequence, QString type, QJsonObject payload);
+    // The payload stays text until someone reads it; payloadJson must be a checked JSON object.
+    RealtimeEvent(QString streamId, qint64 sequence, QString type, QByteArray payloadJson);
 
     // An ordered event message: "streamId", "type" and "serverTime" texts (the last a
     // date-time), an integer "sequence" and an object "payload"; nothing when any is missing.
@@ -29,15 +31,20 @@ public:
     const QString &streamId() const { return m_streamId; }
     qint64 sequence() const { return m_sequence; }
     const QString &type() const { return m_type; }
-    const QJsonObject &payload() const { return m_payload; }
+    QJsonObject payload() const;
 
-    bool operator==(const RealtimeEvent &other) const = default;
+    bool operator==(const RealtimeEvent &other) const;
 
 private:
+    struct Payload {
+        QByteArray json;
+        mutable std::optional<QJsonObject> decoded;
+    };
+
     QString m_streamId;
     qint64 m_sequence = 0;
     QString m_type;
-    QJsonObject m_payload;
+    std::shared_ptr<const Payload> m_payload;
 };
 
 Q_DECLARE_METATYPE(RealtimeEvent)

@@ -8,8 +8,11 @@
 
 #include <QRandomGenerator>
 
+#include <sys/random.h>
+
 #include <cxxabi.h>
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -32,13 +35,43 @@ void reportMalformed(const char *what)
     qCWarning(velmoraRealtime, "dropped a malformed realtime message: %s", what);
 }
 
+// Whole numbers from the kernel's secure generator, drawn a page at a time: one id per
+// acknowledgement must not cost a hardware draw each.
+RealtimeManager::RandomSource secureRandom()
+{
+    struct Pool {
+        std::array<quint32, 1024> words{};
+        std::size_t next = 1024;
+        quint32 word()
+        {
+            if (next == words.size()) {
+                if (getrandom(words.data(), sizeof(words), 0) != ssize_t(sizeof(words)))
+                    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+                next = 0;
+            }
+            return words[next++];
+        }
+    };
+    auto pool = std::make_shared<Pool>();
+    return [pool](quint32 bound) -> quint32 {
+        if (bound <= 1)
+            return 0;
+        // Rejection keeps the draw uniform when bound does not divide 2^32.
+        const quint32 limit = quint32((quint64(1) << 32) / bound * bound - 1);
+        quint32 w = pool->word();
+        while (limit != 0xFFFFFFFFu && w > limit)
+            w = pool->word();
+        return w % bound;
+    };
+}
+
 } // namespace
 
 RealtimeManager::RealtimeManager(QString scope, std::shared_ptr<RealtimeCursorStore> cursorStore,
                                  TokenProvider tokenProvider, QUrl uri, QObject *parent)
     : QObject(parent), m_scope(std::move(scope)), m_store(std::move(cursorStore)),
       m_tokenProvider(std::move(tokenProvider)), m_uri(std::move(uri)),
-      m_random([](quint32 bound) { return QRandomGenerator::system()->bounded(bound); })
+      m_random(secureRandom())
 {
 }
 
@@ -102,7 +135,7 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
             co_return;
         }
         QaDiagnostics::event(QStringLiteral("realtime.connected"));
-        connect(transport, &RealtimeTransport::message, this, [this, current](const QJsonObject &message) {
+        connect(transport, &RealtimeTransport::message, this, [this, current](const RealtimeMessage &message) {
             if (current())
                 handle(message);
         });
@@ -140,12 +173,12 @@ void RealtimeManager::retire(RealtimeTransport *transport)
     transport->deleteLater();
 }
 
-void RealtimeManager::handle(const QJsonObject &message)
+void RealtimeManager::handle(const RealtimeMessage &message)
 {
-    const QJsonValue serverTime = message.value(QLatin1String("serverTime"));
+    using F = RealtimeMessage::Field;
     bool hasServerTime = false;
-    if (serverTime.isString()) {
-        const std::optional<qint64> serverUs = IsoDateTime::parseUs(serverTime.toString());
+    if (message.isString(F::serverTime)) {
+        const std::optional<qint64> serverUs = IsoDateTime::parseUs(message.string(F::serverTime));
         if (!serverUs) {
             reportMalformed("serverTime is not a date-time");
             return;
@@ -155,8 +188,7 @@ void RealtimeManager::handle(const QJsonObject &message)
         hasServerTime = true;
     }
 
-    const QJsonValue typeValue = message.value(QLatin1String("type"));
-    const QString type = typeValue.toString();
+    const QString type = message.string(F::type);
     if (type == QLatin1String("connection.authenticated")) {
         setPhase(RealtimePhase::subscribing);
         if (!m_transport)
@@ -185,34 +217,38 @@ void RealtimeManager::handle(const QJsonObject &message)
         handleSnapshot(message, hasServerTime);
         return;
     }
-    const QJsonValue streamId = message.value(QLatin1String("streamId"));
-    const std::optional<qint64> sequence = RealtimeJson::integer(message.value(QLatin1String("sequence")));
-    if (streamId.isString() && sequence && message.value(QLatin1String("payload")).isObject())
-        handleOrdered(message, streamId.toString(), *sequence, typeValue.isString() ? &type : nullptr, hasServerTime);
+    const std::optional<qint64> sequence = message.integer(F::sequence);
+    if (message.isString(F::streamId) && sequence && message.isObject(F::payload)) {
+        if (!message.isString(F::type) || !hasServerTime) {
+            reportMalformed("event without type or serverTime");
+            return;
+        }
+        handleOrdered(message, message.string(F::streamId), *sequence, type);
+    }
     // Anything else is not for us.
 }
 
-void RealtimeManager::handleSnapshot(const QJsonObject &message, bool hasServerTime)
+void RealtimeManager::handleSnapshot(const RealtimeMessage &message, bool hasServerTime)
 {
+    using F = RealtimeMessage::Field;
     // Checked whole before the cursor moves, so that it never runs ahead of what was delivered.
-    const QJsonValue streamIdValue = message.value(QLatin1String("streamId"));
-    const std::optional<qint64> base = RealtimeJson::integer(message.value(QLatin1String("baseSequence")));
-    if (!streamIdValue.isString() || !base) {
+    const std::optional<qint64> base = message.integer(F::baseSequence);
+    if (!message.isString(F::streamId) || !base) {
         reportMalformed("snapshot without streamId or baseSequence");
         return;
     }
-    const QJsonValue payload = message.value(QLatin1String("payload"));
-    if (payload.isObject() && !hasServerTime) {
+    const bool hasPayload = message.isObject(F::payload);
+    if (hasPayload && !hasServerTime) {
         reportMalformed("snapshot without serverTime");
         return;
     }
 
-    const QString streamId = streamIdValue.toString();
+    const QString streamId = message.string(F::streamId);
     setCursor(streamId, *base); // also backwards: the snapshot is the whole state
     persist(streamId, *base);
-    if (payload.isObject()) {
+    if (hasPayload) {
         QPointer<RealtimeManager> self(this);
-        Q_EMIT events(RealtimeEvent(streamId, *base, QStringLiteral("stream.snapshot"), payload.toObject()));
+        Q_EMIT events(RealtimeEvent(streamId, *base, QStringLiteral("stream.snapshot"), message.raw(F::payload)));
         if (!self)
             return;
     }
@@ -221,13 +257,9 @@ void RealtimeManager::handleSnapshot(const QJsonObject &message, bool hasServerT
                          {{QStringLiteral("streamId"), streamId}, {QStringLiteral("sequence"), *base}});
 }
 
-void RealtimeManager::handleOrdered(const QJsonObject &message, const QString &streamId, qint64 sequence,
-                                    const QString *type, bool hasServerTime)
+void RealtimeManager::handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence,
+                                    const QString &type)
 {
-    if (!type || !hasServerTime) {
-        reportMalformed("event without type or serverTime");
-        return;
-    }
     const qint64 cursor = cursorOf(streamId);
     if (sequence <= cursor)
         return; // a repeat
@@ -238,11 +270,10 @@ void RealtimeManager::handleOrdered(const QJsonObject &message, const QString &s
     setCursor(streamId, sequence);
     persist(streamId, sequence);
     QPointer<RealtimeManager> self(this);
-    Q_EMIT events(RealtimeEvent(streamId, sequence, *type, message.value(QLatin1String("payload")).toObject()));
+    Q_EMIT events(RealtimeEvent(streamId, sequence, type, message.raw(RealtimeMessage::Field::payload)));
     if (!self || !m_transport)
         return;
-    send(QStringLiteral("stream.ack"), newMessageId(),
-         OrderedJsonObject().insert(QStringLiteral("streamId"), streamId).insert(QStringLiteral("sequence"), sequence));
+    sendAck(streamId, sequence);
 }
 
 void RealtimeManager::recover(const QString &streamId, qint64 afterSequence)
@@ -361,6 +392,22 @@ void RealtimeManager::persist(const QString &streamId, qint64 sequence)
     [[maybe_unused]] auto task = m_store->save(m_scope, streamId, sequence);
 }
 
+void RealtimeManager::sendAck(const QString &streamId, qint64 sequence)
+{
+    // The same envelope as send() builds, written straight into one buffer: this runs for
+    // every event.
+    QByteArray json;
+    json.reserve(128 + streamId.size());
+    json += R"({"protocolVersion":1,"type":"stream.ack","requestId":)";
+    OrderedJson::writeString(json, newMessageId());
+    json += R"(,"payload":{"streamId":)";
+    OrderedJson::writeString(json, streamId);
+    json += R"(,"sequence":)";
+    json += QByteArray::number(sequence);
+    json += "}}";
+    m_transport->send(json);
+}
+
 void RealtimeManager::send(const QString &type, const QString &requestId, const OrderedJsonObject &payload)
 {
     if (!m_transport)
@@ -369,7 +416,8 @@ void RealtimeManager::send(const QString &type, const QString &requestId, const 
                           .insert(QStringLiteral("protocolVersion"), protocolVersion)
                           .insert(QStringLiteral("type"), type)
                           .insert(QStringLiteral("requestId"), requestId)
-                          .insert(QStringLiteral("payload"), payload));
+                          .insert(QStringLiteral("payload"), payload)
+                          .toJson());
 }
 
 QString RealtimeManager::newMessageId() const

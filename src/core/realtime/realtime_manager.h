@@ -3,6 +3,7 @@
 #include "core/format/ordered_json.h"
 #include "core/realtime/realtime_cursor_store.h"
 #include "core/realtime/realtime_event.h"
+#include "core/realtime/realtime_message.h"
 #include "core/realtime/realtime_phase.h"
 #include "core/realtime/server_clock.h"
 #include "core/realtime/stream_cursor.h"
@@ -74,10 +75,9 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<void> connectAttempt();
-    void handle(const QJsonObject &message);
-    void handleSnapshot(const QJsonObject &message, bool hasServerTime);
-    void handleOrdered(const QJsonObject &message, const QString &streamId, qint64 sequence, const QString *type,
-                       bool hasServerTime);
+    void handle(const RealtimeMessage &message);
+    void handleSnapshot(const RealtimeMessage &message, bool hasServerTime);
+    void handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence, const QString &type);
     void recover(const QString &streamId, qint64 afterSequence);
     void lost(bool immediate);
     void retire(RealtimeTransport *transport);
@@ -88,6 +88,7 @@ private:
     void setCursor(const QString &streamId, qint64 sequence);
     void persist(const QString &streamId, qint64 sequence);
     void send(const QString &type, const QString &requestId, const OrderedJsonObject &payload);
+    void sendAck(const QString &streamId, qint64 sequence);
     QString newMessageId() const;
 
     QString m_scope;

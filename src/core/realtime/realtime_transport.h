@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/format/ordered_json.h"
+#include "core/realtime/realtime_message.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -26,12 +26,12 @@ public:
 
     // Completes when the connection is open; throws RealtimeTransportError when it cannot be.
     virtual QCoro::Task<void> connectTo(QUrl uri) = 0;
-    // One text frame with the object's JSON; nothing before the connection is open.
-    virtual void send(const OrderedJsonObject &message) = 0;
+    // One text frame with a JSON object's text; nothing before the connection is open.
+    virtual void send(const QByteArray &json) = 0;
     virtual void close() = 0;
 
 Q_SIGNALS:
-    void message(const QJsonObject &message);
+    void message(const RealtimeMessage &message);
     void failed(const QString &error);
 };
 
