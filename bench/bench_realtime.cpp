@@ -17,7 +17,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <ctime>
 
 namespace {
 
@@ -137,10 +136,8 @@ double managerRun(quint16 port, int count)
             loop.quit();
     });
     auto started = manager.start({QStringLiteral("player:t-1042")});
-    const std::clock_t c0 = std::clock();
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    std::fprintf(stderr, "cpu %.3f wall %.3f\n", double(std::clock() - c0) / CLOCKS_PER_SEC, seconds);
     manager.stop();
     if (!ordered)
         std::fprintf(stderr, "events arrived out of order\n");

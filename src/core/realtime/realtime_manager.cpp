@@ -396,12 +396,24 @@ void RealtimeManager::sendAck(const QString &streamId, qint64 sequence)
 {
     // The same envelope as send() builds, written straight into one buffer: this runs for
     // every event.
+    const QByteArray id = streamId.toUtf8();
+    const bool plain = std::none_of(id.begin(), id.end(), [](char c) {
+        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
+    });
     QByteArray json;
-    json.reserve(128 + streamId.size());
-    json += R"({"protocolVersion":1,"type":"stream.ack","requestId":)";
-    OrderedJson::writeString(json, newMessageId());
-    json += R"(,"payload":{"streamId":)";
-    OrderedJson::writeString(json, streamId);
+    json.reserve(128 + id.size());
+    json += R"({"protocolVersion":1,"type":"stream.ack","requestId":")";
+    json += QByteArray::number(Clock::current().nowUs());
+    json += '-';
+    json += QByteArray::number(m_random(1u << 20));
+    json += R"(","payload":{"streamId":)";
+    if (plain) {
+        json += '"';
+        json += id;
+        json += '"';
+    } else {
+        OrderedJson::writeString(json, streamId);
+    }
     json += R"(,"sequence":)";
     json += QByteArray::number(sequence);
     json += "}}";
