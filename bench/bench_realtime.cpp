@@ -115,7 +115,8 @@ double rawRun(quint16 port, int count)
     return count / seconds;
 }
 
-double managerRun(quint16 port, int count)
+// readPayload: the listener also decodes every payload, as a spectator screen does.
+double managerRun(quint16 port, int count, bool readPayload)
 {
     RealtimeManager manager(QStringLiteral("player:t-1042"), std::make_shared<MemoryRealtimeCursorStore>(),
                             []() -> QCoro::Task<QString> { co_return QStringLiteral("bench-token"); },
@@ -129,7 +130,10 @@ double managerRun(quint16 port, int count)
         if (manager.phase() == RealtimePhase::live && !timer.isValid())
             timer.start();
     });
+    qsizetype fields = 0;
     QObject::connect(&manager, &RealtimeManager::events, [&](const RealtimeEvent &event) {
+        if (readPayload)
+            fields += event.payload().size();
         ordered = ordered && event.sequence() == lastSequence + 1;
         lastSequence = event.sequence();
         if (++received == count)
@@ -139,8 +143,8 @@ double managerRun(quint16 port, int count)
     loop.exec();
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     manager.stop();
-    if (!ordered)
-        std::fprintf(stderr, "events arrived out of order\n");
+    if (!ordered || (readPayload && fields != qsizetype(count) * 4))
+        std::fprintf(stderr, "events arrived out of order or incomplete\n");
     return count / seconds;
 }
 
@@ -162,17 +166,19 @@ int main(int argc, char **argv)
     const quint16 port = server->port();
 
     std::printf("%d in-order events per run, loopback WebSocket\n", count);
-    double bestRaw = 0, bestManager = 0;
+    double bestRaw = 0, bestManager = 0, bestDecoded = 0;
     for (int round = 1; round <= 3; ++round) {
         const double raw = rawRun(port, count);
-        const double full = managerRun(port, count);
+        const double full = managerRun(port, count, false);
+        const double decoded = managerRun(port, count, true);
         bestRaw = std::max(bestRaw, raw);
         bestManager = std::max(bestManager, full);
-        std::printf("round %d: raw QWebSocket %10.0f events/s   RealtimeManager %10.0f events/s   ratio %.2f\n", round, raw,
-                    full, full / raw);
+        bestDecoded = std::max(bestDecoded, decoded);
+        std::printf("round %d: raw QWebSocket %9.0f/s   RealtimeManager %9.0f/s (ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
+                    round, raw, full, full / raw, decoded, decoded / raw);
     }
-    std::printf("best:    raw QWebSocket %10.0f events/s   RealtimeManager %10.0f events/s   ratio %.2f\n", bestRaw,
-                bestManager, bestManager / bestRaw);
+    std::printf("best:    raw QWebSocket %9.0f/s   RealtimeManager %9.0f/s (ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
+                bestRaw, bestManager, bestManager / bestRaw, bestDecoded, bestDecoded / bestRaw);
 
     QMetaObject::invokeMethod(
         &serverContext, [&] { delete server; }, Qt::BlockingQueuedConnection);

@@ -8,13 +8,14 @@
 
 RealtimeEvent::RealtimeEvent(QString streamId, qint64 sequence, QString type, QJsonObject payload)
     : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)),
-      m_payload(std::make_shared<Payload>(Payload{{}, std::move(payload)}))
+      m_payload(std::make_shared<Payload>(Payload{{}, 0, 0, std::move(payload)}))
 {
 }
 
-RealtimeEvent::RealtimeEvent(QString streamId, qint64 sequence, QString type, QByteArray payloadJson)
+RealtimeEvent::RealtimeEvent(QString streamId, qint64 sequence, QString type, QByteArray text, qsizetype begin,
+                             qsizetype end)
     : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)),
-      m_payload(std::make_shared<Payload>(Payload{std::move(payloadJson), std::nullopt}))
+      m_payload(std::make_shared<Payload>(Payload{std::move(text), begin, end, std::nullopt}))
 {
 }
 
@@ -23,7 +24,8 @@ QJsonObject RealtimeEvent::payload() const
     if (!m_payload)
         return {};
     if (!m_payload->decoded)
-        m_payload->decoded = QJsonDocument::fromJson(m_payload->json).object();
+        m_payload->decoded = QJsonDocument::fromJson(QByteArray::fromRawData(
+            m_payload->text.constData() + m_payload->begin, m_payload->end - m_payload->begin)).object();
     return *m_payload->decoded;
 }
 

@@ -21,8 +21,9 @@ class RealtimeEvent {
 public:
     RealtimeEvent() = default;
     RealtimeEvent(QString streamId, qint64 sequence, QString type, QJsonObject payload);
-    // The payload stays text until someone reads it; payloadJson must be a checked JSON object.
-    RealtimeEvent(QString streamId, qint64 sequence, QString type, QByteArray payloadJson);
+    // The payload stays text until someone reads it: bytes [begin, end) of text, a checked
+    // JSON object.
+    RealtimeEvent(QString streamId, qint64 sequence, QString type, QByteArray text, qsizetype begin, qsizetype end);
 
     // An ordered event message: "streamId", "type" and "serverTime" texts (the last a
     // date-time), an integer "sequence" and an object "payload"; nothing when any is missing.
@@ -37,7 +38,9 @@ public:
 
 private:
     struct Payload {
-        QByteArray json;
+        QByteArray text;
+        qsizetype begin = 0;
+        qsizetype end = 0;
         mutable std::optional<QJsonObject> decoded;
     };
 

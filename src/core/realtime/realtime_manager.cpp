@@ -13,6 +13,7 @@
 #include <cxxabi.h>
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdlib>
 #include <typeinfo>
 
@@ -188,8 +189,7 @@ void RealtimeManager::handle(const RealtimeMessage &message)
         hasServerTime = true;
     }
 
-    const QString type = message.string(F::type);
-    if (type == QLatin1String("connection.authenticated")) {
+    if (message.equals(F::type, QLatin1String("connection.authenticated"))) {
         setPhase(RealtimePhase::subscribing);
         if (!m_transport)
             return;
@@ -205,7 +205,7 @@ void RealtimeManager::handle(const RealtimeMessage &message)
         QaDiagnostics::event(QStringLiteral("realtime.subscribe"), {{QStringLiteral("streams"), ids.join(u',')}});
         return;
     }
-    if (type == QLatin1String("stream.subscribed")) {
+    if (message.equals(F::type, QLatin1String("stream.subscribed"))) {
         m_attempt = 0;
         m_hasBeenLive = true;
         setInterrupted(false);
@@ -213,7 +213,7 @@ void RealtimeManager::handle(const RealtimeMessage &message)
         QaDiagnostics::event(QStringLiteral("realtime.live"));
         return;
     }
-    if (type == QLatin1String("stream.snapshot")) {
+    if (message.equals(F::type, QLatin1String("stream.snapshot"))) {
         handleSnapshot(message, hasServerTime);
         return;
     }
@@ -223,7 +223,7 @@ void RealtimeManager::handle(const RealtimeMessage &message)
             reportMalformed("event without type or serverTime");
             return;
         }
-        handleOrdered(message, message.string(F::streamId), *sequence, type);
+        handleOrdered(message, message.string(F::streamId), *sequence);
     }
     // Anything else is not for us.
 }
@@ -248,7 +248,9 @@ void RealtimeManager::handleSnapshot(const RealtimeMessage &message, bool hasSer
     persist(streamId, *base);
     if (hasPayload) {
         QPointer<RealtimeManager> self(this);
-        Q_EMIT events(RealtimeEvent(streamId, *base, QStringLiteral("stream.snapshot"), message.raw(F::payload)));
+        const RealtimeMessage::Slot &payload = message.slotOf(F::payload);
+        Q_EMIT events(RealtimeEvent(streamId, *base, QStringLiteral("stream.snapshot"), message.text(), payload.begin,
+                                    payload.end));
         if (!self)
             return;
     }
@@ -257,8 +259,7 @@ void RealtimeManager::handleSnapshot(const RealtimeMessage &message, bool hasSer
                          {{QStringLiteral("streamId"), streamId}, {QStringLiteral("sequence"), *base}});
 }
 
-void RealtimeManager::handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence,
-                                    const QString &type)
+void RealtimeManager::handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence)
 {
     const qint64 cursor = cursorOf(streamId);
     if (sequence <= cursor)
@@ -270,10 +271,13 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, const QStrin
     setCursor(streamId, sequence);
     persist(streamId, sequence);
     QPointer<RealtimeManager> self(this);
-    Q_EMIT events(RealtimeEvent(streamId, sequence, type, message.raw(RealtimeMessage::Field::payload)));
+    const RealtimeMessage::Slot &payload = message.slotOf(RealtimeMessage::Field::payload);
+    Q_EMIT events(RealtimeEvent(streamId, sequence, message.string(RealtimeMessage::Field::type), message.text(),
+                                payload.begin, payload.end));
     if (!self || !m_transport)
         return;
-    sendAck(streamId, sequence);
+    // The stream id goes back exactly as the server wrote it: already a JSON string.
+    sendAck(message.rawView(RealtimeMessage::Field::streamId), sequence);
 }
 
 void RealtimeManager::recover(const QString &streamId, qint64 afterSequence)
@@ -392,30 +396,25 @@ void RealtimeManager::persist(const QString &streamId, qint64 sequence)
     [[maybe_unused]] auto task = m_store->save(m_scope, streamId, sequence);
 }
 
-void RealtimeManager::sendAck(const QString &streamId, qint64 sequence)
+void RealtimeManager::sendAck(QByteArrayView streamIdJson, qint64 sequence)
 {
     // The same envelope as send() builds, written straight into one buffer: this runs for
     // every event.
-    const QByteArray id = streamId.toUtf8();
-    const bool plain = std::none_of(id.begin(), id.end(), [](char c) {
-        return c == '"' || c == '\\' || static_cast<unsigned char>(c) < 0x20;
-    });
+    char number[24];
+    const auto append = [&](QByteArray &out, auto value) {
+        const auto result = std::to_chars(number, number + sizeof(number), value);
+        out.append(number, result.ptr - number);
+    };
     QByteArray json;
-    json.reserve(128 + id.size());
+    json.reserve(128 + streamIdJson.size());
     json += R"({"protocolVersion":1,"type":"stream.ack","requestId":")";
-    json += QByteArray::number(Clock::current().nowUs());
+    append(json, Clock::current().nowUs());
     json += '-';
-    json += QByteArray::number(m_random(1u << 20));
+    append(json, m_random(1u << 20));
     json += R"(","payload":{"streamId":)";
-    if (plain) {
-        json += '"';
-        json += id;
-        json += '"';
-    } else {
-        OrderedJson::writeString(json, streamId);
-    }
+    json += streamIdJson;
     json += R"(,"sequence":)";
-    json += QByteArray::number(sequence);
+    append(json, sequence);
     json += "}}";
     m_transport->send(json);
 }

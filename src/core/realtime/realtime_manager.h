@@ -77,7 +77,7 @@ private:
     QCoro::Task<void> connectAttempt();
     void handle(const RealtimeMessage &message);
     void handleSnapshot(const RealtimeMessage &message, bool hasServerTime);
-    void handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence, const QString &type);
+    void handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence);
     void recover(const QString &streamId, qint64 afterSequence);
     void lost(bool immediate);
     void retire(RealtimeTransport *transport);
@@ -88,7 +88,7 @@ private:
     void setCursor(const QString &streamId, qint64 sequence);
     void persist(const QString &streamId, qint64 sequence);
     void send(const QString &type, const QString &requestId, const OrderedJsonObject &payload);
-    void sendAck(const QString &streamId, qint64 sequence);
+    void sendAck(QByteArrayView streamIdJson, qint64 sequence);
     QString newMessageId() const;
 
     QString m_scope;

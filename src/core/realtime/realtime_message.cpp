@@ -333,4 +333,21 @@ QByteArray RealtimeMessage::raw(Field field) const
     return m_text.mid(s.begin, s.end - s.begin);
 }
 
+QByteArrayView RealtimeMessage::rawView(Field field) const
+{
+    const Slot &s = slot(field);
+    if (s.kind == Kind::absent)
+        return {};
+    if (s.kind == Kind::string)
+        return QByteArrayView(m_text.constData() + s.begin - 1, s.end - s.begin + 2);
+    return QByteArrayView(m_text.constData() + s.begin, s.end - s.begin);
+}
+
+bool RealtimeMessage::equals(Field field, QLatin1StringView text) const
+{
+    const Slot &s = slot(field);
+    return s.kind == Kind::string && !s.escaped && s.end - s.begin == text.size()
+        && std::memcmp(m_text.constData() + s.begin, text.data(), size_t(text.size())) == 0;
+}
+
 QJsonObject RealtimeMessage::object() const { return QJsonDocument::fromJson(m_text).object(); }

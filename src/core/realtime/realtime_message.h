@@ -17,6 +17,13 @@ public:
     enum class Parse { object, otherJson, notJson };
 
     // Parse::object fills out; otherJson is valid JSON that is no object.
+    struct Slot {
+        Kind kind = Kind::absent;
+        qsizetype begin = 0; // strings: inside the quotes
+        qsizetype end = 0;
+        bool escaped = false;
+    };
+
     static Parse parse(QByteArray utf8, RealtimeMessage &out);
 
     Kind kind(Field field) const { return slot(field).kind; }
@@ -26,18 +33,17 @@ public:
     QString string(Field field) const;
     // A number with an integral value that fits in 64 bits.
     std::optional<qint64> integer(Field field) const;
-    // The raw JSON text of a field's value.
+    // The raw JSON text of a field's value (a string with its quotes), as sent.
     QByteArray raw(Field field) const;
+    QByteArrayView rawView(Field field) const;
+    // Whether a string field holds exactly this text, without decoding it.
+    bool equals(Field field, QLatin1StringView text) const;
+    // The whole text; the slices above point into it.
+    const QByteArray &text() const { return m_text; }
+    const Slot &slotOf(Field field) const { return slot(field); }
 
     // The whole message, decoded.
     QJsonObject object() const;
-
-    struct Slot {
-        Kind kind = Kind::absent;
-        qsizetype begin = 0; // strings: inside the quotes
-        qsizetype end = 0;
-        bool escaped = false;
-    };
 
 private:
     const Slot &slot(Field field) const { return m_slots[std::size_t(field)]; }
