@@ -3,7 +3,6 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QVariant>
 
 OrderedJsonObject &OrderedJsonObject::insert(const QString &key, const QJsonValue &value)
 {
@@ -141,20 +140,6 @@ void OrderedJson::writeValue(QByteArray &out, const QJsonValue &value)
     case QJsonValue::Null:
         out += "null";
         break;
-    // The common scalars are written directly: going through a document costs microseconds
-    // per value, which the realtime acknowledgements cannot afford.
-    case QJsonValue::Bool:
-        out += value.toBool() ? "true" : "false";
-        break;
-    case QJsonValue::String:
-        writeString(out, value.toString());
-        break;
-    case QJsonValue::Double:
-        if (value.toVariant().userType() == QMetaType::LongLong) { // held as an integer
-            out += QByteArray::number(value.toInteger());
-            break;
-        }
-        [[fallthrough]];
     default: {
         const QByteArray array = QJsonDocument(QJsonArray{value}).toJson(QJsonDocument::Compact);
         out.append(array.constData() + 1, array.size() - 2);

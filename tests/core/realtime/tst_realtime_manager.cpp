@@ -419,6 +419,24 @@ private Q_SLOTS:
         QVERIFY(!manager->interrupted());
     }
 
+    void foregroundRescuesAStalledHandshake()
+    {
+        service->setHandshake(FakeRealtimeService::Handshake::stall);
+        auto started = manager->start({kGame});
+        QVERIFY(service->waitForConnections(1));
+        QCOMPARE(manager->phase(), Phase::connecting);
+        service->setHandshake(FakeRealtimeService::Handshake::accept);
+        manager->onForeground();
+        clock->advance(0);
+        QVERIFY(service->waitForConnections(2));
+        QTRY_VERIFY(conn(0)->isGone()); // the stalled attempt is abandoned
+        QTRY_COMPARE(manager->phase(), Phase::live);
+        QVERIFY(started.isReady());
+        conn(0)->releaseHandshake(); // too late to matter
+        QVERIFY(flush(1, 1));
+        QCOMPARE(service->connectionCount(), 2);
+    }
+
     void stopDuringSlowTokenSendsNoAuthAndStaysDown()
     {
         tokenDelayMs = 5000;

@@ -1,3 +1,4 @@
+#include "core/realtime/realtime_event.h"
 #include "core/realtime/realtime_message.h"
 
 #include "realtime_message_cases.h"
@@ -71,6 +72,27 @@ private Q_SLOTS:
             QCOMPARE(RealtimeMessage::parse("{\"sequence\":" + text + "}", m), RealtimeMessage::Parse::object);
             QCOMPARE(m.integer(F::sequence), expected);
         }
+    }
+
+    void eventsFromJsonAndFromText()
+    {
+        const QJsonObject message{{"type", "game.state"}, {"streamId", "g:1"}, {"sequence", 4},
+                                  {"payload", QJsonObject{{"a", 1}}}, {"serverTime", "2026-01-01T00:00:00Z"}};
+        const auto event = RealtimeEvent::fromJson(message);
+        QVERIFY(event);
+        QCOMPARE(event->sequence(), 4);
+        QCOMPARE(event->payload(), (QJsonObject{{"a", 1}}));
+        const QByteArray text = R"(xx{"a":1}yy)";
+        QCOMPARE(RealtimeEvent("g:1", 4, "game.state", text, 2, 9), *event); // decoded on first read
+
+        for (const char *key : {"type", "streamId", "sequence", "payload", "serverTime"}) {
+            QJsonObject broken = message;
+            broken.remove(QLatin1String(key));
+            QVERIFY2(!RealtimeEvent::fromJson(broken), key);
+        }
+        QJsonObject badTime = message;
+        badTime.insert("serverTime", "yesterday");
+        QVERIFY(!RealtimeEvent::fromJson(badTime));
     }
 };
 
