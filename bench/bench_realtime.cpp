@@ -95,7 +95,8 @@ private:
     QByteArray m_blob;
 };
 
-double rawRun(quint16 port, int count)
+// echo: one fixed text frame goes back per message, the floor of any path that acknowledges.
+double rawRun(quint16 port, int count, bool echo)
 {
     QWebSocket socket;
     QEventLoop loop;
@@ -103,8 +104,12 @@ double rawRun(quint16 port, int count)
     int received = 0;
     qint64 bytes = 0;
     QObject::connect(&socket, &QWebSocket::connected, [&] { timer.start(); });
+    const QString ack = QStringLiteral(R"({"protocolVersion":1,"type":"stream.ack","requestId":"1767261600123456-123456",)"
+                                       R"("payload":{"streamId":"player:t-1042","sequence":12345}})");
     QObject::connect(&socket, &QWebSocket::textMessageReceived, [&](const QString &message) {
         bytes += message.size();
+        if (echo)
+            socket.sendTextMessage(ack);
         if (++received == count)
             loop.quit();
     });
@@ -166,19 +171,23 @@ int main(int argc, char **argv)
     const quint16 port = server->port();
 
     std::printf("%d in-order events per run, loopback WebSocket\n", count);
-    double bestRaw = 0, bestManager = 0, bestDecoded = 0;
+    double bestRaw = 0, bestEcho = 0, bestManager = 0, bestDecoded = 0;
     for (int round = 1; round <= 3; ++round) {
-        const double raw = rawRun(port, count);
+        const double raw = rawRun(port, count, false);
+        const double echo = rawRun(port, count, true);
+        bestEcho = std::max(bestEcho, echo);
         const double full = managerRun(port, count, false);
         const double decoded = managerRun(port, count, true);
         bestRaw = std::max(bestRaw, raw);
         bestManager = std::max(bestManager, full);
         bestDecoded = std::max(bestDecoded, decoded);
-        std::printf("round %d: raw QWebSocket %9.0f/s   RealtimeManager %9.0f/s (ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
-                    round, raw, full, full / raw, decoded, decoded / raw);
+        std::printf("round %d: raw QWebSocket %9.0f/s   raw + one send each %9.0f/s (ratio %.2f)   RealtimeManager %9.0f/s "
+                    "(ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
+                    round, raw, echo, echo / raw, full, full / raw, decoded, decoded / raw);
     }
-    std::printf("best:    raw QWebSocket %9.0f/s   RealtimeManager %9.0f/s (ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
-                bestRaw, bestManager, bestManager / bestRaw, bestDecoded, bestDecoded / bestRaw);
+    std::printf("best:    raw QWebSocket %9.0f/s   raw + one send each %9.0f/s (ratio %.2f)   RealtimeManager %9.0f/s "
+                "(ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
+                bestRaw, bestEcho, bestEcho / bestRaw, bestManager, bestManager / bestRaw, bestDecoded, bestDecoded / bestRaw);
 
     QMetaObject::invokeMethod(
         &serverContext, [&] { delete server; }, Qt::BlockingQueuedConnection);

@@ -3,15 +3,18 @@
 #include <QDate>
 #include <QTime>
 
+#include <type_traits>
+
 namespace {
 
+template<typename View>
 class Scanner {
 public:
-    explicit Scanner(QStringView text) : m_text(text) {}
+    explicit Scanner(View text) : m_text(text) {}
 
     bool atEnd() const { return m_pos >= m_text.size(); }
-    QChar peek() const { return atEnd() ? QChar() : m_text[m_pos]; }
-    bool take(QChar c)
+    char16_t peek() const { return atEnd() ? u'\0' : char16_t(at(m_pos)); }
+    bool take(char16_t c)
     {
         if (peek() != c)
             return false;
@@ -25,10 +28,10 @@ public:
             return std::nullopt;
         int value = 0;
         for (int i = 0; i < count; ++i) {
-            const QChar c = m_text[m_pos + i];
+            const char16_t c = at(m_pos + i);
             if (c < u'0' || c > u'9')
                 return std::nullopt;
-            value = value * 10 + (c.unicode() - u'0');
+            value = value * 10 + (c - u'0');
         }
         m_pos += count;
         return value;
@@ -36,7 +39,15 @@ public:
     bool peekDigit() const { return !atEnd() && peek() >= u'0' && peek() <= u'9'; }
 
 private:
-    QStringView m_text;
+    char16_t at(qsizetype i) const
+    {
+        if constexpr (std::is_same_v<View, QStringView>)
+            return m_text[i].unicode();
+        else
+            return char16_t(static_cast<unsigned char>(m_text[i]));
+    }
+
+    View m_text;
     qsizetype m_pos = 0;
 };
 
@@ -51,11 +62,10 @@ qint64 daysFromCivil(qint64 y, int m, int d)
     return era * 146097 + doe - 719468;
 }
 
-} // namespace
-
-std::optional<qint64> IsoDateTime::parseUs(QStringView text)
+template<typename View>
+std::optional<qint64> parseWith(View text)
 {
-    Scanner s(text);
+    Scanner<View> s(text);
     const auto year = s.digits(4);
     if (!year || !s.take(u'-'))
         return std::nullopt;
@@ -136,6 +146,12 @@ std::optional<qint64> IsoDateTime::parseUs(QStringView text)
     const qint64 seconds = days * 86400 + hour * 3600 + minute * 60 + second;
     return seconds * 1'000'000 + fractionUs - zoneOffsetUs;
 }
+
+} // namespace
+
+std::optional<qint64> IsoDateTime::parseUs(QStringView text) { return parseWith(text); }
+
+std::optional<qint64> IsoDateTime::parseUs(QByteArrayView utf8) { return parseWith(utf8); }
 
 std::optional<QDateTime> IsoDateTime::parse(QStringView text)
 {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QByteArrayView>
 #include <QStringView>
 
 #include <optional>
@@ -12,6 +13,8 @@
 namespace IsoDateTime {
 // Microseconds since the Unix epoch, or nothing when the text is not such a date-time.
 std::optional<qint64> parseUs(QStringView text);
+std::optional<qint64> parseUs(QByteArrayView utf8); // non-ASCII never matches
+
 // The same, to the millisecond, in UTC.
 std::optional<QDateTime> parse(QStringView text);
 }

@@ -179,7 +179,10 @@ void RealtimeManager::handle(const RealtimeMessage &message)
     using F = RealtimeMessage::Field;
     bool hasServerTime = false;
     if (message.isString(F::serverTime)) {
-        const std::optional<qint64> serverUs = IsoDateTime::parseUs(message.string(F::serverTime));
+        // A stamp with escapes is decoded first; the usual one is read in place.
+        const std::optional<qint64> serverUs = message.slotOf(F::serverTime).escaped
+            ? IsoDateTime::parseUs(message.string(F::serverTime))
+            : IsoDateTime::parseUs(message.rawView(F::serverTime).sliced(1).chopped(1));
         if (!serverUs) {
             reportMalformed("serverTime is not a date-time");
             return;

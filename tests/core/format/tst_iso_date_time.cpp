@@ -35,6 +35,7 @@ private Q_SLOTS:
         QFETCH(QString, text);
         QFETCH(qint64, us);
         QCOMPARE(IsoDateTime::parseUs(text), std::optional<qint64>(us));
+        QCOMPARE(IsoDateTime::parseUs(QByteArrayView(text.toUtf8())), std::optional<qint64>(us));
         QCOMPARE(IsoDateTime::parse(text)->toMSecsSinceEpoch(), us >= 0 ? us / 1000 : (us - 999) / 1000);
     }
 
@@ -60,6 +61,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, text);
         QVERIFY(!IsoDateTime::parseUs(text));
+        QVERIFY(!IsoDateTime::parseUs(QByteArrayView(text.toUtf8())));
         QVERIFY(!IsoDateTime::parse(text));
     }
 };
