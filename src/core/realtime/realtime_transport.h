@@ -2,13 +2,16 @@
 
 #include "core/realtime/realtime_message.h"
 
-#include <QJsonObject>
+#include <QLoggingCategory>
 #include <QObject>
 #include <QUrl>
 
 #include <QCoro/QCoroTask>
 
 #include <stdexcept>
+
+// Malformed server input is reported here as a warning, which the framework error hook logs.
+Q_DECLARE_LOGGING_CATEGORY(velmoraRealtime)
 
 // A connection that could not be opened, or that ended.
 class RealtimeTransportError : public std::runtime_error {
@@ -17,8 +20,9 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
-// One realtime connection. Incoming JSON objects arrive on message(); a socket error or the
-// end of the connection on failed() ("realtime closed" when the socket closed).
+// One realtime connection. Each incoming JSON object arrives on message(); other JSON values
+// are ignored. A socket error or the end of the connection arrives once on failed() ("realtime
+// closed" when the socket closed).
 class RealtimeTransport : public QObject {
     Q_OBJECT
 public:
@@ -34,8 +38,3 @@ Q_SIGNALS:
     void message(const RealtimeMessage &message);
     void failed(const QString &error);
 };
-
-#include <QLoggingCategory>
-
-// Malformed server input is reported here as a warning, which the framework error hook logs.
-Q_DECLARE_LOGGING_CATEGORY(velmoraRealtime)
