@@ -1,0 +1,131 @@
+#include "core/realtime/io_realtime_transport.h"
+
+#include "platform/clock.h"
+
+#include <QWebSocket>
+
+#include <QCoro/QCoroSignal>
+
+Q_LOGGING_CATEGORY(velmoraRealtime, "velmora.realtime")
+
+namespace {
+const QString kClosed = QStringLiteral("realtime closed");
+}
+
+IoRealtimeTransport::IoRealtimeTransport(QObject *parent) : RealtimeTransport(parent) {}
+
+IoRealtimeTransport::~IoRealtimeTransport()
+{
+    m_keepAlive.reset();
+    if (m_socket)
+        m_socket->disconnect(this);
+    if (m_state == State::connecting) {
+        // Let a pending connectTo finish instead of waiting forever.
+        m_state = State::closed;
+        m_error = kClosed;
+        Q_EMIT opened();
+    }
+}
+
+QCoro::Task<void> IoRealtimeTransport::connectTo(QUrl uri)
+{
+    if (m_state != State::idle)
+        throw RealtimeTransportError(QStringLiteral("realtime transport already used"));
+    m_state = State::connecting;
+    m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    connect(m_socket, &QWebSocket::connected, this, [this] {
+        if (m_state != State::connecting)
+            return;
+        m_state = State::open;
+        m_keepAlive = Clock::current().startTimer(keepAliveIntervalMs, true, this, [this] { keepAlive(); });
+        Q_EMIT opened();
+    });
+    connect(m_socket, &QWebSocket::disconnected, this, [this] { handleEnd(kClosed); });
+    connect(m_socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), this,
+            [this] { handleEnd(m_socket->errorString()); });
+    connect(m_socket, &QWebSocket::textMessageReceived, this, &IoRealtimeTransport::handleText);
+    connect(m_socket, &QWebSocket::pong, this, [this] { m_awaitingPong = false; });
+
+    QPointer<IoRealtimeTransport> self(this);
+    m_socket->open(uri);
+    if (m_state == State::connecting)
+        co_await qCoro(this, &IoRealtimeTransport::opened);
+    if (!self || m_state != State::open)
+        throw RealtimeTransportError(self && !m_error.isEmpty() ? m_error : kClosed);
+}
+
+void IoRealtimeTransport::send(const QByteArray &json)
+{
+    if (m_state == State::open)
+        m_socket->sendTextMessage(QString::fromUtf8(json));
+}
+
+void IoRealtimeTransport::close()
+{
+    if (m_state == State::open) {
+        m_state = State::closed;
+        m_keepAlive->stop();
+        m_socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+    } else if (m_state == State::connecting) {
+        m_state = State::closed;
+        m_error = kClosed;
+        m_socket->disconnect(this);
+        m_socket->abort();
+        Q_EMIT opened();
+    }
+}
+
+void IoRealtimeTransport::handleText(const QString &text)
+{
+    if (m_state != State::open)
+        return;
+    RealtimeMessage message;
+    switch (RealtimeMessage::parse(text.toUtf8(), message)) {
+    case RealtimeMessage::Parse::object:
+        Q_EMIT this->message(message);
+        break;
+    case RealtimeMessage::Parse::otherJson:
+        break; // arrays and plain values are not for us
+    case RealtimeMessage::Parse::notJson:
+        qCWarning(velmoraRealtime, "dropped a realtime frame that is not JSON");
+        break;
+    }
+}
+
+void IoRealtimeTransport::handleEnd(const QString &error)
+{
+    if (m_state == State::connecting) {
+        m_state = State::closed;
+        m_error = error;
+        Q_EMIT opened();
+    } else if (m_state == State::open) {
+        m_state = State::closed;
+        m_keepAlive->stop();
+        fail(error);
+    }
+}
+
+void IoRealtimeTransport::keepAlive()
+{
+    if (m_state != State::open)
+        return;
+    if (m_awaitingPong) {
+        // A silent peer: close it the way the keep-alive does and report the end at once,
+        // without waiting for a close handshake that may never come.
+        m_state = State::closed;
+        m_keepAlive->stop(); // not destroyed: we are inside its callback
+        m_socket->close(QWebSocketProtocol::CloseCodeGoingAway);
+        fail(kClosed);
+        return;
+    }
+    m_awaitingPong = true;
+    m_socket->ping();
+}
+
+void IoRealtimeTransport::fail(const QString &error)
+{
+    if (m_failed)
+        return;
+    m_failed = true;
+    Q_EMIT failed(error);
+}

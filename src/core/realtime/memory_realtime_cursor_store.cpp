@@ -1,0 +1,12 @@
+#include "core/realtime/memory_realtime_cursor_store.h"
+
+QCoro::Task<QHash<QString, qint64>> MemoryRealtimeCursorStore::load(const QString &scope)
+{
+    co_return m_scopes.value(scope);
+}
+
+QCoro::Task<void> MemoryRealtimeCursorStore::save(const QString &scope, const QString &streamId, qint64 sequence)
+{
+    m_scopes[scope].insert(streamId, sequence);
+    co_return;
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include "core/realtime/realtime_cursor_store.h"
+
+// Cursors that last as long as this object: each live and spectator screen makes its own.
+class MemoryRealtimeCursorStore final : public RealtimeCursorStore {
+public:
+    QCoro::Task<QHash<QString, qint64>> load(const QString &scope) override;
+    QCoro::Task<void> save(const QString &scope, const QString &streamId, qint64 sequence) override;
+
+private:
+    QHash<QString, QHash<QString, qint64>> m_scopes;
+};

@@ -1,0 +1,440 @@
+#include "core/realtime/realtime_manager.h"
+
+#include "core/diagnostics/qa_diagnostics.h"
+#include "core/format/iso_date_time.h"
+#include "core/network/qa_http_client.h"
+#include "core/realtime/io_realtime_transport.h"
+#include "platform/clock.h"
+
+#include <QRandomGenerator>
+
+#include <sys/random.h>
+
+#include <cxxabi.h>
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <cstdlib>
+#include <typeinfo>
+
+namespace {
+
+QString currentExceptionType()
+{
+    const std::type_info *type = abi::__cxa_current_exception_type();
+    if (!type)
+        return QStringLiteral("unknown");
+    int status = 0;
+    char *demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
+    QString name = QString::fromUtf8(status == 0 && demangled ? demangled : type->name());
+    std::free(demangled);
+    return name;
+}
+
+void reportMalformed(const char *what)
+{
+    qCWarning(velmoraRealtime, "dropped a malformed realtime message: %s", what);
+}
+
+// Whole numbers from the kernel's secure generator, drawn a page at a time: one id per
+// acknowledgement must not cost a hardware draw each.
+RealtimeManager::RandomSource secureRandom()
+{
+    struct Pool {
+        std::array<quint32, 1024> words{};
+        std::size_t next = 1024;
+        quint32 word()
+        {
+            if (next == words.size()) {
+                if (getrandom(words.data(), sizeof(words), 0) != ssize_t(sizeof(words)))
+                    QRandomGenerator::system()->fillRange(words.data(), qsizetype(words.size()));
+                next = 0;
+            }
+            return words[next++];
+        }
+    };
+    auto pool = std::make_shared<Pool>();
+    return [pool](quint32 bound) -> quint32 {
+        if (bound <= 1)
+            return 0;
+        // Rejection keeps the draw uniform when bound does not divide 2^32.
+        const quint32 limit = quint32((quint64(1) << 32) / bound * bound - 1);
+        quint32 w = pool->word();
+        while (limit != 0xFFFFFFFFu && w > limit)
+            w = pool->word();
+        return w % bound;
+    };
+}
+
+} // namespace
+
+RealtimeManager::RealtimeManager(QString scope, std::shared_ptr<RealtimeCursorStore> cursorStore,
+                                 TokenProvider tokenProvider, QUrl uri, QObject *parent)
+    : QObject(parent), m_scope(std::move(scope)), m_store(std::move(cursorStore)),
+      m_tokenProvider(std::move(tokenProvider)), m_uri(std::move(uri)),
+      m_random(secureRandom())
+{
+}
+
+RealtimeManager::~RealtimeManager()
+{
+    // Attempts still waiting resume only to find themselves abandoned.
+    m_stopped = true;
+    ++m_generation;
+    if (m_transport)
+        retire(m_transport);
+}
+
+void RealtimeManager::setRandomSource(RandomSource random) { m_random = std::move(random); }
+
+QCoro::Task<void> RealtimeManager::start(QStringList streamIds)
+{
+    m_stopped = false;
+    m_hasBeenLive = false;
+    setInterrupted(false);
+
+    QPointer<RealtimeManager> self(this);
+    std::shared_ptr<RealtimeCursorStore> store = m_store;
+    const QHash<QString, qint64> saved = co_await store->load(m_scope);
+    if (!self)
+        co_return;
+    for (const QString &streamId : streamIds)
+        setCursor(streamId, saved.value(streamId, 0));
+
+    QStringList ids;
+    for (const StreamCursor &cursor : std::as_const(m_cursors))
+        ids << cursor.streamId;
+    QaDiagnostics::event(QStringLiteral("realtime.start"),
+                         {{QStringLiteral("streamCount"), qint64(m_cursors.size())},
+                          {QStringLiteral("streamIds"), ids.join(u',')}});
+    co_await connectAttempt();
+}
+
+QCoro::Task<void> RealtimeManager::connectAttempt()
+{
+    if (m_stopped)
+        co_return;
+    RealtimeTransport *old = m_transport;
+    setPhase(m_attempt > 0 ? RealtimePhase::reconnecting : RealtimePhase::connecting);
+
+    auto *transport = new IoRealtimeTransport();
+    const quint64 generation = ++m_generation;
+    m_transport = transport;
+    if (old)
+        retire(old);
+
+    QPointer<RealtimeManager> self(this);
+    QPointer<RealtimeTransport> guard(transport);
+    const auto current = [this, generation] { return !m_stopped && m_generation == generation; };
+    try {
+        co_await transport->connectTo(m_uri);
+        if (!self)
+            co_return;
+        if (!current()) {
+            if (guard)
+                guard->close();
+            co_return;
+        }
+        QaDiagnostics::event(QStringLiteral("realtime.connected"));
+        connect(transport, &RealtimeTransport::message, this, [this, current](const RealtimeMessage &message) {
+            if (current())
+                handle(message);
+        });
+        connect(transport, &RealtimeTransport::failed, this, [this, generation] {
+            if (m_generation == generation)
+                lost(false);
+        });
+
+        setPhase(RealtimePhase::authenticating);
+        // A copy, so that the function outlives this attempt even if the manager does not.
+        const TokenProvider provider = m_tokenProvider;
+        const QString token = co_await provider();
+        if (!self || !current() || !guard)
+            co_return;
+        send(QStringLiteral("connection.auth"), newMessageId(),
+             OrderedJsonObject()
+                 .insert(QStringLiteral("accessToken"), token)
+                 .insert(QStringLiteral("appVersion"), QString::fromLatin1(QaHttpClient::clientVersion)));
+    } catch (...) {
+        if (!self || !current())
+            co_return;
+        QaDiagnostics::event(QStringLiteral("realtime.connect_error"),
+                             {{QStringLiteral("errorType"), currentExceptionType()}});
+        lost(false);
+    }
+}
+
+void RealtimeManager::retire(RealtimeTransport *transport)
+{
+    transport->disconnect(this);
+    if (m_transport == transport)
+        m_transport = nullptr;
+    transport->close();
+    // Never deleted at once: we may be inside one of its socket's signals.
+    transport->deleteLater();
+}
+
+void RealtimeManager::handle(const RealtimeMessage &message)
+{
+    using F = RealtimeMessage::Field;
+    bool hasServerTime = false;
+    if (message.isString(F::serverTime)) {
+        // A stamp with escapes is decoded first; the usual one is read in place.
+        const std::optional<qint64> serverUs = message.slotOf(F::serverTime).escaped
+            ? IsoDateTime::parseUs(message.string(F::serverTime))
+            : IsoDateTime::parseUs(message.rawView(F::serverTime).sliced(1).chopped(1));
+        if (!serverUs) {
+            reportMalformed("serverTime is not a date-time");
+            return;
+        }
+        const qint64 nowUs = Clock::current().nowUs();
+        m_clock.observe(*serverUs, nowUs, nowUs);
+        hasServerTime = true;
+    }
+
+    if (message.equals(F::type, QLatin1String("connection.authenticated"))) {
+        setPhase(RealtimePhase::subscribing);
+        if (!m_transport)
+            return;
+        OrderedJsonArray streams;
+        QStringList ids;
+        for (const StreamCursor &cursor : std::as_const(m_cursors)) {
+            streams.append(OrderedJsonObject()
+                               .insert(QStringLiteral("streamId"), cursor.streamId)
+                               .insert(QStringLiteral("afterSequence"), cursor.sequence));
+            ids << cursor.streamId;
+        }
+        send(QStringLiteral("stream.subscribe"), newMessageId(), OrderedJsonObject().insert(QStringLiteral("streams"), streams));
+        QaDiagnostics::event(QStringLiteral("realtime.subscribe"), {{QStringLiteral("streams"), ids.join(u',')}});
+        return;
+    }
+    if (message.equals(F::type, QLatin1String("stream.subscribed"))) {
+        m_attempt = 0;
+        m_hasBeenLive = true;
+        setInterrupted(false);
+        setPhase(RealtimePhase::live);
+        QaDiagnostics::event(QStringLiteral("realtime.live"));
+        return;
+    }
+    if (message.equals(F::type, QLatin1String("stream.snapshot"))) {
+        handleSnapshot(message, hasServerTime);
+        return;
+    }
+    const std::optional<qint64> sequence = message.integer(F::sequence);
+    if (message.isString(F::streamId) && sequence && message.isObject(F::payload)) {
+        if (!message.isString(F::type) || !hasServerTime) {
+            reportMalformed("event without type or serverTime");
+            return;
+        }
+        handleOrdered(message, message.string(F::streamId), *sequence);
+    }
+    // Anything else is not for us.
+}
+
+void RealtimeManager::handleSnapshot(const RealtimeMessage &message, bool hasServerTime)
+{
+    using F = RealtimeMessage::Field;
+    // Checked whole before the cursor moves, so that it never runs ahead of what was delivered.
+    const std::optional<qint64> base = message.integer(F::baseSequence);
+    if (!message.isString(F::streamId) || !base) {
+        reportMalformed("snapshot without streamId or baseSequence");
+        return;
+    }
+    const bool hasPayload = message.isObject(F::payload);
+    if (hasPayload && !hasServerTime) {
+        reportMalformed("snapshot without serverTime");
+        return;
+    }
+
+    const QString streamId = message.string(F::streamId);
+    setCursor(streamId, *base); // also backwards: the snapshot is the whole state
+    persist(streamId, *base);
+    if (hasPayload) {
+        QPointer<RealtimeManager> self(this);
+        const RealtimeMessage::Slot &payload = message.slotOf(F::payload);
+        Q_EMIT events(RealtimeEvent(streamId, *base, QStringLiteral("stream.snapshot"), message.text(), payload.begin,
+                                    payload.end));
+        if (!self)
+            return;
+    }
+    setPhase(RealtimePhase::recovering);
+    QaDiagnostics::event(QStringLiteral("realtime.snapshot"),
+                         {{QStringLiteral("streamId"), streamId}, {QStringLiteral("sequence"), *base}});
+}
+
+void RealtimeManager::handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence)
+{
+    const qint64 cursor = cursorOf(streamId);
+    if (sequence <= cursor)
+        return; // a repeat
+    if (sequence > cursor + 1) {
+        recover(streamId, cursor);
+        return;
+    }
+    setCursor(streamId, sequence);
+    persist(streamId, sequence);
+    QPointer<RealtimeManager> self(this);
+    const RealtimeMessage::Slot &payload = message.slotOf(RealtimeMessage::Field::payload);
+    Q_EMIT events(RealtimeEvent(streamId, sequence, message.string(RealtimeMessage::Field::type), message.text(),
+                                payload.begin, payload.end));
+    if (!self || !m_transport)
+        return;
+    // The stream id goes back exactly as the server wrote it: already a JSON string.
+    sendAck(message.rawView(RealtimeMessage::Field::streamId), sequence);
+}
+
+void RealtimeManager::recover(const QString &streamId, qint64 afterSequence)
+{
+    setPhase(RealtimePhase::recovering);
+    if (m_transport) {
+        send(QStringLiteral("stream.subscribe"), newMessageId(),
+             OrderedJsonObject().insert(QStringLiteral("streams"),
+                                        OrderedJsonArray().append(OrderedJsonObject()
+                                                                      .insert(QStringLiteral("streamId"), streamId)
+                                                                      .insert(QStringLiteral("afterSequence"), afterSequence))));
+    }
+    QaDiagnostics::event(QStringLiteral("realtime.replay"),
+                         {{QStringLiteral("streamId"), streamId}, {QStringLiteral("afterSequence"), afterSequence}});
+}
+
+void RealtimeManager::lost(bool immediate)
+{
+    if (m_stopped)
+        return;
+    bool interruptedNow = false;
+    if (!immediate && m_hasBeenLive && !m_interrupted) {
+        m_interrupted = true;
+        interruptedNow = true;
+    }
+    if (m_reconnectTimer && m_reconnectTimer->isActive()) {
+        // The pending reconnect stands, also for an immediate request.
+        if (interruptedNow)
+            Q_EMIT interruptedChanged();
+        return;
+    }
+    if (interruptedNow)
+        Q_EMIT interruptedChanged();
+    setPhase(RealtimePhase::reconnecting);
+
+    const int n = m_attempt++;
+    const qint64 bound = std::min<qint64>(500LL << std::min(n, 6), maxReconnectDelayMs);
+    const qint64 delayMs = immediate ? 0 : qint64(m_random(quint32(bound + 1)));
+    QaDiagnostics::event(QStringLiteral("realtime.reconnect_scheduled"),
+                         {{QStringLiteral("attempt"), m_attempt}, {QStringLiteral("delayMs"), delayMs}});
+    // The timer that fired last may be the caller of this very function.
+    m_firedTimer = std::move(m_reconnectTimer);
+    m_reconnectTimer = Clock::current().startTimer(delayMs, false, this, [this] { connectAttempt(); });
+}
+
+void RealtimeManager::onForeground()
+{
+    QaDiagnostics::event(QStringLiteral("app.resumed"), {{QStringLiteral("realtimePhase"), realtimePhaseName(m_phase)}});
+    if (m_phase != RealtimePhase::live)
+        lost(true);
+}
+
+void RealtimeManager::stop()
+{
+    m_stopped = true;
+    ++m_generation;
+    if (m_reconnectTimer)
+        m_reconnectTimer->stop();
+    if (m_transport)
+        retire(m_transport);
+    setInterrupted(false);
+    setPhase(RealtimePhase::disconnected);
+    QaDiagnostics::event(QStringLiteral("realtime.disconnected"));
+}
+
+void RealtimeManager::submitAnswer(const OrderedJsonObject &action, const QString &questionInstanceId,
+                                   const QString &requestId, const QString &sessionId)
+{
+    QaDiagnostics::event(QStringLiteral("game.answer_submit"),
+                         {{QStringLiteral("sessionId"), sessionId}, {QStringLiteral("questionInstanceId"), questionInstanceId}});
+    if (!m_transport)
+        return;
+    send(QStringLiteral("game.answer.submit"), requestId,
+         OrderedJsonObject()
+             .insert(QStringLiteral("sessionId"), sessionId)
+             .insert(QStringLiteral("questionInstanceId"), questionInstanceId)
+             .insert(QStringLiteral("action"), action));
+}
+
+void RealtimeManager::setPhase(RealtimePhase phase)
+{
+    if (m_phase == phase)
+        return;
+    m_phase = phase;
+    Q_EMIT phaseChanged();
+}
+
+void RealtimeManager::setInterrupted(bool interrupted)
+{
+    if (m_interrupted == interrupted)
+        return;
+    m_interrupted = interrupted;
+    Q_EMIT interruptedChanged();
+}
+
+qint64 RealtimeManager::cursorOf(const QString &streamId) const
+{
+    const auto it = m_cursorIndex.constFind(streamId);
+    return it == m_cursorIndex.cend() ? 0 : m_cursors.at(*it).sequence;
+}
+
+void RealtimeManager::setCursor(const QString &streamId, qint64 sequence)
+{
+    const auto it = m_cursorIndex.constFind(streamId);
+    if (it == m_cursorIndex.cend()) {
+        m_cursorIndex.insert(streamId, m_cursors.size());
+        m_cursors.append({streamId, sequence});
+    } else {
+        m_cursors[*it].sequence = sequence;
+    }
+}
+
+void RealtimeManager::persist(const QString &streamId, qint64 sequence)
+{
+    // Not awaited; a failed save only costs a longer replay next time.
+    [[maybe_unused]] auto task = m_store->save(m_scope, streamId, sequence);
+}
+
+void RealtimeManager::sendAck(QByteArrayView streamIdJson, qint64 sequence)
+{
+    // The same envelope as send() builds, written straight into one buffer: this runs for
+    // every event.
+    char number[24];
+    const auto append = [&](QByteArray &out, auto value) {
+        const auto result = std::to_chars(number, number + sizeof(number), value);
+        out.append(number, result.ptr - number);
+    };
+    QByteArray json;
+    json.reserve(128 + streamIdJson.size());
+    json += R"({"protocolVersion":1,"type":"stream.ack","requestId":")";
+    append(json, Clock::current().nowUs());
+    json += '-';
+    append(json, m_random(1u << 20));
+    json += R"(","payload":{"streamId":)";
+    json += streamIdJson;
+    json += R"(,"sequence":)";
+    append(json, sequence);
+    json += "}}";
+    m_transport->send(json);
+}
+
+void RealtimeManager::send(const QString &type, const QString &requestId, const OrderedJsonObject &payload)
+{
+    if (!m_transport)
+        return;
+    m_transport->send(OrderedJsonObject()
+                          .insert(QStringLiteral("protocolVersion"), protocolVersion)
+                          .insert(QStringLiteral("type"), type)
+                          .insert(QStringLiteral("requestId"), requestId)
+                          .insert(QStringLiteral("payload"), payload)
+                          .toJson());
+}
+
+QString RealtimeManager::newMessageId() const
+{
+    return QString::number(Clock::current().nowUs()) + u'-' + QString::number(m_random(1u << 20));
+}

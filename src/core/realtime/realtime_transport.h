@@ -1,0 +1,40 @@
+#pragma once
+
+#include "core/realtime/realtime_message.h"
+
+#include <QLoggingCategory>
+#include <QObject>
+#include <QUrl>
+
+#include <QCoro/QCoroTask>
+
+#include <stdexcept>
+
+// Malformed server input is reported here as a warning, which the framework error hook logs.
+Q_DECLARE_LOGGING_CATEGORY(velmoraRealtime)
+
+// A connection that could not be opened, or that ended.
+class RealtimeTransportError : public std::runtime_error {
+public:
+    explicit RealtimeTransportError(const QString &message) : std::runtime_error(message.toStdString()) {}
+    QString message() const { return QString::fromStdString(what()); }
+};
+
+// One realtime connection. Each incoming JSON object arrives on message(); other JSON values
+// are ignored. A socket error or the end of the connection arrives once on failed() ("realtime
+// closed" when the socket closed).
+class RealtimeTransport : public QObject {
+    Q_OBJECT
+public:
+    using QObject::QObject;
+
+    // Completes when the connection is open; throws RealtimeTransportError when it cannot be.
+    virtual QCoro::Task<void> connectTo(QUrl uri) = 0;
+    // One text frame with a JSON object's text; nothing before the connection is open.
+    virtual void send(const QByteArray &json) = 0;
+    virtual void close() = 0;
+
+Q_SIGNALS:
+    void message(const RealtimeMessage &message);
+    void failed(const QString &error);
+};

@@ -1,0 +1,21 @@
+#pragma once
+
+// Frames for the one-pass JSON check, kept out of the test's source so that moc does not have
+// to read their raw strings.
+inline const char *const kJsonCases[] = {
+    R"({})", R"( { "a" : [1, -2.5e+3, true, false, null, {"b": "c"}] } )", R"({"type":"x","payload":{}})",
+    R"({"s":"\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00"})", R"({"n":0})", R"({"n":-0.0e0})", R"([1,2])", R"("text")",
+    R"(42)", R"(true)", R"(null)", "{\"a\":\"\xd0\xb8\"}",
+};
+
+// Not JSON by its grammar, though QJsonDocument lets a few of them pass.
+inline const char *const kNotJsonCases[] = {
+    R"()", R"({)", R"({"a"})", R"({"a":})", R"({"a":1,})", R"({,})", R"({'a':1})", R"({"a":01})",
+    R"({"a":1.})", R"({"a":.5})", R"({"a":1e})", R"({"a":+1})", R"({"a":tru})", R"({"a":"\x"})",
+    R"({"a":"\u12G4"})", "{\"a\":\"tab\there\"}", R"({"a":1}{)", R"({"a":1} x)", R"([1,])", R"({"a":[}])",
+    R"({"a":--1})", R"(nul)"
+};
+
+inline const char kFieldsCase[] = R"({"streamId":"g\u003a1","sequence":7,"baseSequence":3.0,"type":"x",)"
+                                  R"("payload":{"k":[1,{"z":"}"}]},"serverTime":"2026","sequence":8,"extra":{}})";
+inline const char kFieldsPayload[] = R"({"k":[1,{"z":"}"}]})";

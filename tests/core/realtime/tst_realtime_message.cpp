@@ -1,0 +1,100 @@
+#include "core/realtime/realtime_event.h"
+#include "core/realtime/realtime_message.h"
+
+#include "realtime_message_cases.h"
+
+#include <QJsonDocument>
+#include <QJsonParseError>
+#include <QtTest>
+
+using F = RealtimeMessage::Field;
+
+class TestRealtimeMessage : public QObject {
+    Q_OBJECT
+private Q_SLOTS:
+    // On valid JSON the one-pass check agrees with the full parser.
+    void agreesWithTheFullParser_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        for (const char *text : kJsonCases)
+            QTest::newRow(text) << QByteArray(text);
+    }
+
+    void rejectsWhatIsNotJson_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        for (const char *text : kNotJsonCases)
+            QTest::newRow(text) << QByteArray(text);
+    }
+
+    void rejectsWhatIsNotJson()
+    {
+        QFETCH(QByteArray, text);
+        RealtimeMessage message;
+        QCOMPARE(RealtimeMessage::parse(text, message), RealtimeMessage::Parse::notJson);
+    }
+
+    void agreesWithTheFullParser()
+    {
+        QFETCH(QByteArray, text);
+        QJsonParseError error{};
+        const QJsonDocument document = QJsonDocument::fromJson(text, &error);
+        // Qt's parser takes no plain values at the top; judge those inside an array instead.
+        const bool scalarJson = error.error != QJsonParseError::NoError
+            && QJsonDocument::fromJson('[' + text + ']').array().size() == 1;
+        RealtimeMessage message;
+        const RealtimeMessage::Parse parse = RealtimeMessage::parse(text, message);
+        if (document.isObject()) {
+            QCOMPARE(parse, RealtimeMessage::Parse::object);
+            QCOMPARE(message.object(), document.object());
+        } else if (document.isArray() || scalarJson) {
+            QCOMPARE(parse, RealtimeMessage::Parse::otherJson);
+        } else {
+            QFAIL("a case for rejectsWhatIsNotJson");
+        }
+    }
+
+    void readsTheProtocolFields()
+    {
+        RealtimeMessage m;
+        QCOMPARE(RealtimeMessage::parse(kFieldsCase, m), RealtimeMessage::Parse::object);
+        QCOMPARE(m.string(F::streamId), QStringLiteral("g:1"));
+        QCOMPARE(m.integer(F::sequence), 8); // the last of repeated keys wins
+        QCOMPARE(m.integer(F::baseSequence), 3);
+        QVERIFY(m.isObject(F::payload));
+        QCOMPARE(m.raw(F::payload), QByteArray(kFieldsPayload));
+        QCOMPARE(m.string(F::serverTime), QStringLiteral("2026"));
+
+        const QList<std::pair<QByteArray, std::optional<qint64>>> numbers{
+            {"9.5", std::nullopt}, {"1e2", 100}, {"-4", -4}, {"9223372036854775807", std::numeric_limits<qint64>::max()},
+            {"9223372036854775808", std::nullopt}, {"\"5\"", std::nullopt}};
+        for (const auto &[text, expected] : numbers) {
+            QCOMPARE(RealtimeMessage::parse("{\"sequence\":" + text + "}", m), RealtimeMessage::Parse::object);
+            QCOMPARE(m.integer(F::sequence), expected);
+        }
+    }
+
+    void eventsFromJsonAndFromText()
+    {
+        const QJsonObject message{{"type", "game.state"}, {"streamId", "g:1"}, {"sequence", 4},
+                                  {"payload", QJsonObject{{"a", 1}}}, {"serverTime", "2026-01-01T00:00:00Z"}};
+        const auto event = RealtimeEvent::fromJson(message);
+        QVERIFY(event);
+        QCOMPARE(event->sequence(), 4);
+        QCOMPARE(event->payload(), (QJsonObject{{"a", 1}}));
+        const QByteArray text = R"(xx{"a":1}yy)";
+        QCOMPARE(RealtimeEvent("g:1", 4, "game.state", text, 2, 9), *event); // decoded on first read
+
+        for (const char *key : {"type", "streamId", "sequence", "payload", "serverTime"}) {
+            QJsonObject broken = message;
+            broken.remove(QLatin1String(key));
+            QVERIFY2(!RealtimeEvent::fromJson(broken), key);
+        }
+        QJsonObject badTime = message;
+        badTime.insert("serverTime", "yesterday");
+        QVERIFY(!RealtimeEvent::fromJson(badTime));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestRealtimeMessage)
+#include "tst_realtime_message.moc"
