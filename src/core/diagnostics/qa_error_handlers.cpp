@@ -1,11 +1,11 @@
 #include "core/diagnostics/qa_error_handlers.h"
 
+#include "core/diagnostics/exception_type.h"
 #include "core/diagnostics/qa_diagnostics.h"
 
 #include <QQmlEngine>
 #include <QQmlError>
 
-#include <cxxabi.h>
 #include <cstdlib>
 #include <exception>
 #include <typeinfo>
@@ -63,22 +63,10 @@ void frameworkHook(QtMsgType type, const QMessageLogContext &context, const QStr
     forward(type, context, message);
 }
 
-QString currentExceptionType()
-{
-    std::type_info *type = abi::__cxa_current_exception_type();
-    if (!type)
-        return QStringLiteral("unknown");
-    int status = 0;
-    char *demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    QString name = QString::fromUtf8(status == 0 && demangled ? demangled : type->name());
-    std::free(demangled);
-    return name;
-}
-
 void platformHook()
 {
     QaDiagnostics::event(QStringLiteral("app.platform_error"),
-                         {{QStringLiteral("exceptionType"), currentExceptionType()}});
+                         {{QStringLiteral("exceptionType"), ExceptionType::current()}});
     if (g_previousTerminate)
         g_previousTerminate();
     std::abort();

@@ -1,5 +1,6 @@
 #include "core/network/qa_http_client.h"
 
+#include "core/diagnostics/exception_type.h"
 #include "core/diagnostics/qa_diagnostics.h"
 
 #include <QElapsedTimer>
@@ -36,7 +37,7 @@ QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request)
         QaDiagnostics::event(QStringLiteral("rest.transport_error"),
                              {{QStringLiteral("method"), method},
                               {QStringLiteral("route"), route},
-                              {QStringLiteral("errorType"), QString::fromUtf8(typeid(error).name())},
+                              {QStringLiteral("errorType"), ExceptionType::name(typeid(error))},
                               {QStringLiteral("durationMs"), stopwatch.elapsed()}});
         throw;
     }

@@ -10,26 +10,15 @@
 
 #include <sys/random.h>
 
-#include <cxxabi.h>
 #include <algorithm>
+#include "core/diagnostics/exception_type.h"
+
 #include <array>
 #include <charconv>
 #include <cstdlib>
 #include <typeinfo>
 
 namespace {
-
-QString currentExceptionType()
-{
-    const std::type_info *type = abi::__cxa_current_exception_type();
-    if (!type)
-        return QStringLiteral("unknown");
-    int status = 0;
-    char *demangled = abi::__cxa_demangle(type->name(), nullptr, nullptr, &status);
-    QString name = QString::fromUtf8(status == 0 && demangled ? demangled : type->name());
-    std::free(demangled);
-    return name;
-}
 
 void reportMalformed(const char *what)
 {
@@ -159,7 +148,7 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
         if (!self || !current())
             co_return;
         QaDiagnostics::event(QStringLiteral("realtime.connect_error"),
-                             {{QStringLiteral("errorType"), currentExceptionType()}});
+                             {{QStringLiteral("errorType"), ExceptionType::current()}});
         lost(false);
     }
 }
