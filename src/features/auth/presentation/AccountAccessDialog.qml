@@ -43,7 +43,7 @@ ArenaDialog {
         Column {
             id: body
             width: parent.width
-            topPadding: 12
+            topPadding: 4
 
             ArenaLabel {
                 objectName: "accountAccessMessage"

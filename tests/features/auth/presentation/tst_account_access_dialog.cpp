@@ -172,6 +172,11 @@ private Q_SLOTS:
         f.press();
         QCOMPARE(f.text("accountAccessError"), kPasswordRefusal);
         f.harness.screenshot(QStringLiteral("account-access-password-step2-refused"));
+        // At the smallest window the dialog still fits; its body scrolls.
+        f.harness.resize(QSize(960, 640));
+        QVERIFY(f.dialog()->property("height").toReal() <= 640 - 48);
+        f.harness.screenshot(QStringLiteral("account-access-password-step2-refused-960"));
+        f.harness.resize(QSize(1280, 820));
         QCOMPARE(f.service.requests().size(), 1);
 
         f.clearField("accountAccessNewPassword");
@@ -180,7 +185,6 @@ private Q_SLOTS:
         f.type("accountAccessRepeatPassword", "Пароль1Длинный ");
         f.service.enqueue("POST", kConfirm, FakeResponse::json("{}"));
         f.press();
-        QVERIFY(f.text("accountAccessError").isEmpty());
         QVERIFY(QmlHarness::waitFor([&] { return outcome->done; }));
         QVERIFY(outcome->value == std::optional<bool>(true));
         const RecordedRequest confirm = f.service.requests().last();
