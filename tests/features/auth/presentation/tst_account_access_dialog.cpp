@@ -87,8 +87,6 @@ struct Fixture {
 class TestAccountAccessDialog : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void initTestCase() { qputenv("QT_QUICK_CONTROLS_STYLE", "Basic"); }
-
     void codeRule_data()
     {
         QTest::addColumn<QString>("code");
