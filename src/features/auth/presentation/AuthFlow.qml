@@ -8,7 +8,7 @@ Item {
     property AuthController controller: null
 
     AuthFlowState {
-        id: flowState
+        id: authState
         objectName: "authFlowState"
         controller: flow.controller
         reducedMotion: ArenaWindowMedia.disableAnimations
@@ -20,7 +20,7 @@ Item {
         objectName: "authPage"
         anchors.fill: parent
         sourceComponent: {
-            switch (flowState.page) {
+            switch (authState.page) {
             case "intro": return introPage
             case "card": return cardPage
             case "signedIn": return shellPage
@@ -36,15 +36,15 @@ Item {
         id: introPage
         AuthIntro {
             reducedMotion: ArenaWindowMedia.disableAnimations
-            onDone: flowState.markIntroDone()
+            onDone: authState.markIntroDone()
         }
     }
     Component { id: loadingPage; AuthLoadingScene {} }
     Component {
         id: cardPage
-        AuthCard { flowState: flowState; reducedMotion: ArenaWindowMedia.disableAnimations }
+        AuthCard { flowState: authState; reducedMotion: ArenaWindowMedia.disableAnimations }
     }
-    Component { id: statePage; AuthStatePage { flowState: flowState } }
+    Component { id: statePage; AuthStatePage { flowState: authState } }
     // Built once per signed-in period: a silent token refresh leaves the page as it is.
     Component { id: shellPage; ProductV4App { controller: flow.controller } }
 }
