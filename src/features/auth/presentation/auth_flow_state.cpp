@@ -108,7 +108,16 @@ void AuthFlowState::controllerNotified()
         Q_EMIT cardChanged();
     }
     m_previousStatus = now;
+    skipIntroUnderReducedMotion();
     Q_EMIT pageChanged();
+}
+
+void AuthFlowState::skipIntroUnderReducedMotion()
+{
+    // A card shown in place of the intro counts as the intro skipped: it does not come later,
+    // over the card, when animations are turned back on.
+    if (m_reducedMotion && status() == AuthStatus::signedOut)
+        m_introDone = true;
 }
 
 void AuthFlowState::foregrounded()
@@ -122,6 +131,7 @@ void AuthFlowState::setReducedMotion(bool reducedMotion)
     if (m_reducedMotion == reducedMotion)
         return;
     m_reducedMotion = reducedMotion;
+    skipIntroUnderReducedMotion();
     Q_EMIT pageChanged();
 }
 

@@ -137,6 +137,7 @@ private:
     void start();
     void controllerNotified();
     void foregrounded();
+    void skipIntroUnderReducedMotion();
     void setError(const QString &error);
     void leaveRecovery(bool clearInputs);
     AuthStatus status() const;

@@ -543,6 +543,16 @@ private Q_SLOTS:
         QVERIFY(!shown("authIntro"));
     }
 
+    void aCardShownUnderReducedMotionSkipsTheIntroForGood()
+    {
+        QVERIFY(openSignIn());
+        QVERIFY(!shown("authIntro"));
+        setReducedMotion(false);
+        m_harness->settle(50);
+        QVERIFY(shown("authCard"));
+        QVERIFY(!shown("authIntro"));
+    }
+
     void screenshots_data()
     {
         QTest::addColumn<QSize>("size");
