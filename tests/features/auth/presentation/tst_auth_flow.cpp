@@ -572,6 +572,8 @@ private Q_SLOTS:
         m_harness->screenshot(QStringLiteral("auth_flow_intro") + tag);
         m_clock->advance(2300);
         QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QObject *landing = item("authBrandLanding")->findChild<QObject *>(QStringLiteral("landingTimeline"));
+        QVERIFY(QmlHarness::waitFor([&] { return landing->property("started").toBool(); }, 3000));
         m_clock->advance(1200); // the landing and the fields' entrance
         m_harness->settle(30);
         typeInto("emailField", QStringLiteral("kid@example.org"));
