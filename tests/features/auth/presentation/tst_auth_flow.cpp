@@ -178,7 +178,12 @@ private Q_SLOTS:
 
         typeInto("emailField", QStringLiteral("  kid@example.org  "));
         typeInto("passwordField", QStringLiteral(" Secret pw1 "));
-        QVERIFY(item("passwordField")->property("echoMode").toInt() == 2); // hidden
+        QQuickItem *toggle = item("passwordToggle");
+        QCOMPARE(item("passwordField")->property("echoMode").toInt(), 2); // hidden behind "•"
+        QCOMPARE(toggle->property("toolTip").toString(), QStringLiteral("Показать пароль"));
+        QVERIFY(m_harness->click(toggle));
+        QCOMPARE(item("passwordField")->property("echoMode").toInt(), 0);
+        QCOMPARE(toggle->property("toolTip").toString(), QStringLiteral("Скрыть пароль"));
         QVERIFY(press());
         QVERIFY(m_service->waitForRequests(1));
         const QJsonObject body = m_service->requestsTo(QStringLiteral("/v1/auth/login")).first().json();
@@ -477,6 +482,21 @@ private Q_SLOTS:
             QCOMPARE(text("emailField"), QStringLiteral("kid@example.org"));
             QVERIFY(!state()->recoveryChallengeId());
         }
+    }
+
+    void answersAfterTheFlowIsGoneAreDropped()
+    {
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/recovery"), FakeResponse::held());
+        QVERIFY(openSignIn());
+        QVERIFY(m_harness->click(item("secondLink")));
+        typeInto("emailField", QStringLiteral("kid@example.org"));
+        QVERIFY(press());
+        QVERIFY(QmlHarness::waitFor([&] { return m_service->heldCount() == 1; }));
+        m_harness.reset();
+        QVERIFY(m_service->release(FakeResponse::json(R"({"challengeId":"rc-9"})")));
+        QTest::qWait(100);
+        m_controller.reset(); // its API too, while nothing waits on it any more
+        QTest::qWait(50);
     }
 
     void statusPages()
