@@ -45,7 +45,7 @@ Item {
                 anchors.fill: parent
                 source: {
                     switch (parent.delegate.pageName) {
-                    case "signIn": return "SignInPlaceholder.qml"
+                    case "signIn": return "../features/auth/presentation/AuthFlow.qml"
                     case "retry":
                     case "update": return "VersionStatePage.qml"
                     default: return "../presentation_v4/features/bootstrap/R4LaunchScreen.qml"
@@ -55,7 +55,7 @@ Item {
                     if (item.hasOwnProperty("delegate"))
                         item.delegate = Qt.binding(function() { return appState.delegate })
                     if (item.hasOwnProperty("controller"))
-                        item.controller = appState.controller
+                        item.controller = appState.controller.auth
                 }
             }
         }

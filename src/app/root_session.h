@@ -1,5 +1,7 @@
 #pragma once
 
+#include "features/auth/application/auth_controller.h"
+
 #include <QObject>
 #include <QString>
 #include <qqmlregistration.h>
@@ -12,6 +14,8 @@ class RootSession : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(Status status READ status NOTIFY changed)
+    // The session controller itself, for the sign-in flow; none behind a test double.
+    Q_PROPERTY(AuthController *auth READ auth CONSTANT)
 public:
     enum class Status { loading, signedOut, verification, signedIn, expired, suspended, offline };
     Q_ENUM(Status)
@@ -19,6 +23,7 @@ public:
     using QObject::QObject;
     virtual Status status() const = 0;
     virtual QCoro::Task<QString> validAccessToken() = 0;
+    virtual AuthController *auth() const { return nullptr; }
 
 Q_SIGNALS:
     void changed();

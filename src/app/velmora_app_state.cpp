@@ -1,12 +1,13 @@
 #include "app/velmora_app_state.h"
 
+#include "app/auth_root_session.h"
 #include "app/navigator.h"
-#include "app/profile_settings.h"
 #include "app/root_delegate.h"
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "core/network/qa_http_client.h"
 #include "design_system/arena_preferences_scope.h"
+#include "features/product/data/product_repository.h"
 
 #include <QJsonObject>
 #include <QQuickItem>
@@ -15,22 +16,12 @@
 
 namespace {
 
-// Stands in until the sign-in session is plugged in: signed out, no token.
-class SignedOutSession : public RootSession {
-public:
-    using RootSession::RootSession;
-    Status status() const override { return Status::signedOut; }
-    QCoro::Task<QString> validAccessToken() override
-    {
-        throw std::runtime_error("no session");
-        co_return QString();
-    }
-};
+const AppConfig &sharedConfig();
 
 VelmoraAppState::SessionFactory &sessionFactory()
 {
     static VelmoraAppState::SessionFactory factory = [](const AppDependencies *, QObject *parent) -> RootSession * {
-        return new SignedOutSession(parent);
+        return new AuthRootSession(sharedConfig(), parent);
     };
     return factory;
 }
@@ -123,15 +114,15 @@ QCoro::Task<void> VelmoraAppState::restorePreferences(int generation)
 {
     std::shared_ptr<bool> alive = m_alive;
     try {
-        const AppConfig config = sharedConfig();
-        auto client = std::make_shared<QaHttpClient>();
+        ProductRepository product(sharedConfig());
         QPointer<RootSession> controller = m_controller;
         const QString token = co_await controller->validAccessToken();
         if (!*alive || generation != m_generation)
             co_return;
-        const QJsonValue settings = co_await fetchProfileSettings(config, client, token);
+        const QJsonObject profile = co_await product.profile(token);
         if (!*alive || generation != m_generation)
             co_return; // a later status change wins
+        const QJsonValue settings = profile.value(QStringLiteral("settings"));
         if (settings.isObject())
             m_preferences->apply(settings.toObject());
     } catch (...) {

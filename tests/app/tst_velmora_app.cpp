@@ -110,7 +110,7 @@ private Q_SLOTS:
         QTest::addColumn<QString>("page");
         QTest::addColumn<QString>("title");
         QTest::addColumn<QString>("message");
-        QTest::newRow("compatible") << 200 << QByteArray(R"({"status":"COMPATIBLE"})") << "signInPlaceholder" << "" << "";
+        QTest::newRow("compatible") << 200 << QByteArray(R"({"status":"COMPATIBLE"})") << "authFlow" << "" << "";
         QTest::newRow("another status") << 200 << QByteArray(R"({"status":"UPGRADE_REQUIRED","minimumSupportedVersion":"1.3.0"})")
                                         << "versionStatePage" << "Требуется обновление"
                                         << "Минимальная поддерживаемая версия: 1.3.0";
@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(m_service->requests().at(1).target(), m_service->requests().at(0).target());
 
         QVERIFY(m_service->release(FakeResponse::json(R"({"status":"COMPATIBLE"})")));
-        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "signInPlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "authFlow"); }));
         QCOMPARE(m_service->requests().size(), 2);
     }
 
@@ -192,7 +192,7 @@ private Q_SLOTS:
         m_service->setAnswer("GET", QStringLiteral("/v1/player/profile"),
                              FakeResponse::json(R"({"id":"p1","settings":{"reducedMotion":true,"highContrast":true}})"));
         QVERIFY2(loadRoot(), qPrintable(m_harness->lastErrors()));
-        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "signInPlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "authFlow"); }));
 
         lastSession->set(Status::signedIn);
         QVERIFY(QmlHarness::waitFor([&] { return preferences()->highContrast(); }));
@@ -268,7 +268,7 @@ private Q_SLOTS:
         m_service->setAnswer("GET", QStringLiteral("/compatibility"), FakeResponse::json(R"({"status":"COMPATIBLE"})"));
         m_service->setAnswer("GET", QStringLiteral("/v1/player/profile"), FakeResponse::json(R"({"settings":{}})"));
         QVERIFY2(loadRoot(), qPrintable(m_harness->lastErrors()));
-        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "signInPlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "authFlow"); }));
         lastSession->set(Status(from));
         m_harness->settle(50);
 
@@ -284,7 +284,7 @@ private Q_SLOTS:
         m_harness->settle(300);
         QCOMPARE(Navigator::instance()->depth(), pops ? 1 : 4);
         if (pops)
-            QVERIFY(visible(*m_harness, "signInPlaceholder"));
+            QVERIFY(visible(*m_harness, "authFlow"));
     }
 
     void aLaterChangeCancelsThePendingPop()
@@ -292,7 +292,7 @@ private Q_SLOTS:
         m_service->setAnswer("GET", QStringLiteral("/compatibility"), FakeResponse::json(R"({"status":"COMPATIBLE"})"));
         m_service->setAnswer("GET", QStringLiteral("/v1/player/profile"), FakeResponse::json(R"({"settings":{}})"));
         QVERIFY2(loadRoot(), qPrintable(m_harness->lastErrors()));
-        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "signInPlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "authFlow"); }));
         Navigator::instance()->push(QUrl(QStringLiteral("data:text/plain,") + QString::fromLatin1(QByteArray("import QtQuick\nItem {}\n").toPercentEncoding())));
         QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 2; }));
         lastSession->set(Status::signedOut);

@@ -20,22 +20,28 @@ T.Button {
     readonly property color foreground: !enabled ? ArenaTheme.muted
                                        : outlined ? ArenaTheme.primary : ArenaTheme.onPrimary
 
-    contentItem: Row {
-        spacing: control.spacing
-        ArenaIcon {
-            visible: control.iconName !== ""
-            name: control.iconName
-            size: 18
-            color: control.foreground
-            anchors.verticalCenter: parent.verticalCenter
+    // The row is centred in whatever width the button is given.
+    contentItem: Item {
+        implicitWidth: row.implicitWidth
+        implicitHeight: row.implicitHeight
+        Row {
+            id: row
+            anchors.centerIn: parent
+            spacing: control.spacing
+            ArenaIcon {
+                visible: control.iconName !== ""
+                name: control.iconName
+                size: 18
+                color: control.foreground
+                anchors.verticalCenter: parent.verticalCenter
+            }
+            Text {
+                text: control.text
+                font: control.font
+                color: control.foreground
+                anchors.verticalCenter: parent.verticalCenter
+            }
         }
-        Text {
-            text: control.text
-            font: control.font
-            color: control.foreground
-            anchors.verticalCenter: parent.verticalCenter
-        }
-        anchors.centerIn: parent
     }
 
     background: Rectangle {

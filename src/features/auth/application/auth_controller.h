@@ -39,6 +39,8 @@ public:
     ~AuthController() override;
 
     AuthApi &api() const { return *m_api; }
+    // For callers whose request may outlive the controller.
+    std::shared_ptr<AuthApi> sharedApi() const { return m_api; }
     const SecureSessionStore &store() const { return m_store; }
     AuthStatus status() const { return m_status; }
     QString statusName() const;

@@ -11,7 +11,7 @@ Item {
     property bool reducedMotion: false
     signal done()
 
-    Rectangle { objectName: "introBackdrop"; anchors.fill: parent; color: "#080C15" } // backdrop until R4Background is in
+    R4Background { objectName: "introBackdrop"; anchors.fill: parent }
 
     AuthIntroTimeline {
         id: timeline

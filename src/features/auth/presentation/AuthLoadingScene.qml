@@ -7,7 +7,7 @@ Item {
     id: scene
     objectName: "authLoadingScene"
 
-    Rectangle { objectName: "loadingBackdrop"; anchors.fill: parent; color: "#080C15" } // backdrop until R4Background is in
+    R4Background { objectName: "loadingBackdrop"; anchors.fill: parent }
 
     Column {
         anchors.centerIn: parent

@@ -1,0 +1,37 @@
+#include "app/auth_root_session.h"
+
+#include "core/network/qa_http_client.h"
+#include "features/auth/data/secure_session_store.h"
+
+AuthRootSession::AuthRootSession(const AppConfig &config, QObject *parent)
+    : AuthRootSession(new AuthController(std::make_shared<AuthApi>(config, std::make_shared<QaHttpClient>()),
+                                         SecureSessionStore()),
+                      parent)
+{
+}
+
+AuthRootSession::AuthRootSession(AuthController *controller, QObject *parent)
+    : RootSession(parent), m_controller(controller)
+{
+    m_controller->setParent(this);
+    connect(m_controller, &AuthController::changed, this, &RootSession::changed);
+}
+
+static_assert(int(AuthStatus::loading) == int(RootSession::Status::loading)
+              && int(AuthStatus::signedIn) == int(RootSession::Status::signedIn)
+              && int(AuthStatus::offline) == int(RootSession::Status::offline));
+
+RootSession::Status AuthRootSession::status() const
+{
+    // The two enumerations list the states in the same order.
+    return Status(int(m_controller->status()));
+}
+
+QCoro::Task<QString> AuthRootSession::validAccessToken()
+{
+    QPointer<AuthController> controller = m_controller;
+    if (!controller)
+        throw AuthFailure(QStringLiteral("SESSION_EXPIRED"));
+    const QString token = co_await controller->validAccessToken();
+    co_return token;
+}

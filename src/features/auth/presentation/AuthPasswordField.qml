@@ -1,0 +1,32 @@
+import QtQuick
+import Velmora
+
+// The password input of the sign-in cards: hidden behind "•" until the eye button shows it.
+ArenaTextField {
+    id: field
+    property bool isNew: false
+    // Run when the user submits from the keyboard.
+    property var submitAction: null
+    property bool obscured: true
+
+    label: isNew ? "Новый пароль" : "Пароль"
+    iconName: "lock"
+    rightPadding: 52
+    echoMode: obscured ? TextInput.Password : TextInput.Normal
+    passwordCharacter: "•"
+    inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
+                      | (obscured ? Qt.ImhHiddenText : 0)
+    onAccepted: if (submitAction) submitAction()
+
+    AuthIconButton {
+        objectName: "passwordToggle"
+        anchors.right: parent.right
+        anchors.rightMargin: 6
+        anchors.verticalCenter: parent.verticalCenter
+        iconName: field.obscured ? "visibility" : "visibility_off"
+        toolTip: field.obscured ? "Показать пароль" : "Скрыть пароль"
+        iconColor: ArenaTheme.muted
+        focusPolicy: Qt.NoFocus
+        onClicked: field.obscured = !field.obscured
+    }
+}

@@ -1,0 +1,27 @@
+import QtQuick
+import QtQuick.Templates as T
+import Velmora
+
+// A text link of the sign-in cards.
+T.AbstractButton {
+    id: control
+    implicitWidth: label.implicitWidth + 16
+    implicitHeight: 36
+    Accessible.role: Accessible.Link
+    Accessible.name: text
+
+    contentItem: Text {
+        id: label
+        text: control.text
+        horizontalAlignment: Text.AlignHCenter
+        verticalAlignment: Text.AlignVCenter
+        color: ArenaTheme.primary
+        font: ArenaTheme.font(14, 700)
+        opacity: control.down ? 0.7 : 1
+    }
+    background: Rectangle {
+        radius: 10
+        color: ArenaTheme.primary
+        opacity: control.visualFocus ? 0.14 : (control.hovered ? 0.06 : 0)
+    }
+}
