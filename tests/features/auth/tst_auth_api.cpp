@@ -70,13 +70,14 @@ private Q_SLOTS:
         QTest::newRow("change-password") << ignoring([](AuthApi &a) { return a.changePassword(QStringLiteral("T"), QStringLiteral("o"), QStringLiteral("n")); })
                                          << QByteArray("POST") << "/v1/auth/change-password" << QByteArray("Bearer T")
                                          << "{\"currentPassword\":\"o\",\"newPassword\":\"n\"}" << QByteArray("{}");
-        QJsonObject access{{QStringLiteral("newEmail"), QStringLiteral("x@y.z")}, {QStringLiteral("requestId"), QStringLiteral("q")}};
+        OrderedJsonObject access;
+        access.insert(QStringLiteral("requestId"), QStringLiteral("q")).insert(QStringLiteral("action"), QStringLiteral("EMAIL"));
         QTest::newRow("access start") << ignoring([access](AuthApi &a) { return a.startAccessChange(QStringLiteral("T"), access); })
                                       << QByteArray("POST") << "/v1/auth/access-settings/start" << QByteArray("Bearer T")
-                                      << "{\"newEmail\":\"x@y.z\",\"requestId\":\"q\"}" << QByteArray("{}");
+                                      << "{\"requestId\":\"q\",\"action\":\"EMAIL\"}" << QByteArray("{}");
         QTest::newRow("access confirm") << ignoring([access](AuthApi &a) { return a.confirmAccessChange(QStringLiteral("T"), access); })
                                         << QByteArray("POST") << "/v1/auth/access-settings/confirm" << QByteArray("Bearer T")
-                                        << "{\"newEmail\":\"x@y.z\",\"requestId\":\"q\"}" << QByteArray("{}");
+                                        << "{\"requestId\":\"q\",\"action\":\"EMAIL\"}" << QByteArray("{}");
         QTest::newRow("access read") << ignoring([](AuthApi &a) { return a.accessSettings(QStringLiteral("T")); })
                                      << QByteArray("GET") << "/v1/auth/access-settings" << QByteArray("Bearer T") << "" << QByteArray("{}");
         QTest::newRow("sessions") << ignoring([](AuthApi &a) { return a.sessions(QStringLiteral("T")); })

@@ -136,14 +136,14 @@ QCoro::Task<QJsonObject> AuthApi::changePassword(QString accessToken, QString cu
     co_return co_await post(QStringLiteral("/v1/auth/change-password"), body.toJson(), accessToken);
 }
 
-QCoro::Task<QJsonObject> AuthApi::startAccessChange(QString accessToken, QJsonObject body)
+QCoro::Task<QJsonObject> AuthApi::startAccessChange(QString accessToken, OrderedJsonObject body)
 {
-    co_return co_await post(QStringLiteral("/v1/auth/access-settings/start"), compact(body), accessToken);
+    co_return co_await post(QStringLiteral("/v1/auth/access-settings/start"), body.toJson(), accessToken);
 }
 
-QCoro::Task<QJsonObject> AuthApi::confirmAccessChange(QString accessToken, QJsonObject body)
+QCoro::Task<QJsonObject> AuthApi::confirmAccessChange(QString accessToken, OrderedJsonObject body)
 {
-    co_return co_await post(QStringLiteral("/v1/auth/access-settings/confirm"), compact(body), accessToken);
+    co_return co_await post(QStringLiteral("/v1/auth/access-settings/confirm"), body.toJson(), accessToken);
 }
 
 QCoro::Task<QJsonObject> AuthApi::accessSettings(QString accessToken)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/format/ordered_json.h"
+
 #include "core/config/app_config.h"
 #include "core/network/qa_http_client.h"
 #include "features/auth/data/auth_failure.h"
@@ -32,8 +34,8 @@ public:
     QCoro::Task<QJsonObject> logout(QString accessToken);
     QCoro::Task<QJsonObject> logoutAll(QString accessToken);
     QCoro::Task<QJsonObject> changePassword(QString accessToken, QString currentPassword, QString newPassword);
-    QCoro::Task<QJsonObject> startAccessChange(QString accessToken, QJsonObject body);
-    QCoro::Task<QJsonObject> confirmAccessChange(QString accessToken, QJsonObject body);
+    QCoro::Task<QJsonObject> startAccessChange(QString accessToken, OrderedJsonObject body);
+    QCoro::Task<QJsonObject> confirmAccessChange(QString accessToken, OrderedJsonObject body);
 
     QCoro::Task<QJsonObject> accessSettings(QString accessToken);
     // Any status but 200 is "SESSION_EXPIRED" without a status; the error body is not read.

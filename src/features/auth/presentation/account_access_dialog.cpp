@@ -218,7 +218,7 @@ QCoro::Task<void> AccountAccessDialogState::press()
 
 QCoro::Task<void> AccountAccessDialogState::sendStep1()
 {
-    QJsonObject body;
+    OrderedJsonObject body;
     body.insert(QStringLiteral("requestId"), newRequestId());
     body.insert(QStringLiteral("action"), m_emailChange ? QStringLiteral("EMAIL") : QStringLiteral("PASSWORD"));
     if (m_emailChange)
@@ -253,7 +253,7 @@ QCoro::Task<void> AccountAccessDialogState::sendStep1()
 
 QCoro::Task<void> AccountAccessDialogState::sendStep2()
 {
-    QJsonObject body;
+    OrderedJsonObject body;
     body.insert(QStringLiteral("actionToken"), m_actionToken.value_or(QString()));
     body.insert(QStringLiteral("code"), m_code.trimmed());
     if (!m_emailChange)

@@ -210,6 +210,10 @@ private Q_SLOTS:
         QVERIFY(f.service.waitForRequests(1));
         QVERIFY(f.waitIdle());
         const QJsonObject startBody = f.service.requests().first().json();
+        // The keys go out in their fixed order.
+        QVERIFY(f.service.requests().first().body.startsWith("{\"requestId\":\""));
+        QVERIFY(f.service.requests().first().body.endsWith(
+            "\",\"action\":\"EMAIL\",\"email\":\"new.kid@example.org\",\"currentPassword\":\" Old pass 1 \"}"));
         QCOMPARE(startBody.value("action").toString(), QStringLiteral("EMAIL"));
         QCOMPARE(startBody.value("email").toString(), QStringLiteral("new.kid@example.org"));
         QCOMPARE(startBody.value("currentPassword").toString(), QStringLiteral(" Old pass 1 "));
@@ -237,7 +241,7 @@ private Q_SLOTS:
         f.press();
         QVERIFY(QmlHarness::waitFor([&] { return outcome->done; }));
         QVERIFY(outcome->value == std::optional<bool>(true));
-        QCOMPARE(f.service.requests().last().json(), QJsonObject({{"actionToken", "tok-2"}, {"code", "042917"}}));
+        QCOMPARE(f.service.requests().last().body, QByteArray("{\"actionToken\":\"tok-2\",\"code\":\"042917\"}"));
     }
 
     void stepOneFailures_data()
