@@ -26,8 +26,6 @@ QString failureCode(const QJsonObject &object)
     return JsonRead::string(object, QStringLiteral("code"), QStringLiteral("AUTH_ERROR"));
 }
 
-QByteArray compact(const QJsonObject &object) { return QJsonDocument(object).toJson(QJsonDocument::Compact); }
-
 } // namespace
 
 AuthApi::AuthApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
