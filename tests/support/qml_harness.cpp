@@ -14,7 +14,8 @@ QmlHarness::QmlHarness(QSize size) : m_engine(std::make_unique<QQmlEngine>()), m
     m_engine->addImportPath(QStringLiteral("qrc:/"));
     m_window->resize(size);
     m_window->show();
-    QTest::qWaitForWindowExposed(m_window.get());
+    if (!QTest::qWaitForWindowExposed(m_window.get()))
+        qWarning("QmlHarness: the window was not exposed in time");
 }
 
 QmlHarness::~QmlHarness()
