@@ -227,15 +227,10 @@ QCoro::Task<void> AccountAccessDialogState::sendStep1()
         body.insert(QStringLiteral("currentPassword"), m_currentPassword);
 
     QPointer<AccountAccessDialogState> self(this);
-    QPointer<AuthController> controller = m_controller;
-    if (!controller)
-        throw AuthStateError("the dialog has no session controller");
-    const QString accessToken = co_await controller->validAccessToken();
-    if (!self || !m_shown)
+    const std::optional<QString> accessToken = co_await accessTokenWhileShown();
+    if (!accessToken)
         co_return;
-    if (!controller)
-        throw AuthStateError("the session controller went away");
-    const QJsonObject answer = co_await controller->api().startAccessChange(accessToken, body);
+    const QJsonObject answer = co_await m_controller->api().startAccessChange(*accessToken, body);
     if (!self || !m_shown)
         co_return;
     setInput(m_currentPassword, QString());
@@ -260,18 +255,27 @@ QCoro::Task<void> AccountAccessDialogState::sendStep2()
         body.insert(QStringLiteral("newPassword"), m_newPassword);
 
     QPointer<AccountAccessDialogState> self(this);
+    const std::optional<QString> accessToken = co_await accessTokenWhileShown();
+    if (!accessToken)
+        co_return;
+    co_await m_controller->api().confirmAccessChange(*accessToken, body);
+    if (!self || !m_shown)
+        co_return;
+    finish(true);
+}
+
+QCoro::Task<std::optional<QString>> AccountAccessDialogState::accessTokenWhileShown()
+{
+    QPointer<AccountAccessDialogState> self(this);
     QPointer<AuthController> controller = m_controller;
     if (!controller)
         throw AuthStateError("the dialog has no session controller");
     const QString accessToken = co_await controller->validAccessToken();
     if (!self || !m_shown)
-        co_return;
+        co_return std::nullopt;
     if (!controller)
         throw AuthStateError("the session controller went away");
-    co_await controller->api().confirmAccessChange(accessToken, body);
-    if (!self || !m_shown)
-        co_return;
-    finish(true);
+    co_return accessToken;
 }
 
 void AccountAccessDialogState::cancel()

@@ -104,6 +104,8 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> sendStep1();
     QCoro::Task<void> sendStep2();
+    // The session's token, or none when the dialog was closed meanwhile.
+    QCoro::Task<std::optional<QString>> accessTokenWhileShown();
     void finish(const QVariant &result);
     void fail(const std::optional<QString> &code);
     void setInput(QString &field, const QString &value);
