@@ -91,14 +91,10 @@ private Q_SLOTS:
         FamilyApi api(config);
         wait(call(api));
 
-        QCOMPARE(service.requests().size(), 1);
+        verifyPlayerRequest(service, method, target, body, method != "GET");
+        if (QTest::currentTestFailed())
+            return;
         const RecordedRequest &r = service.requests().first();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.target(), target);
-        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
-        QCOMPARE(r.header("x-player-version"), QByteArray("1.1.20"));
-        QCOMPARE(QString::fromUtf8(r.body), QString::fromUtf8(body));
-        QCOMPARE(headerOf(r, "content-type"), method == "GET" ? std::nullopt : std::optional<QByteArray>("application/json"));
         QCOMPARE(r.hasHeader("x-request-id"), requestIdHeader);
         if (requestIdHeader)
             QVERIFY(QRegularExpression(QStringLiteral("^[0-9]{16,}$")).match(QString::fromLatin1(r.header("x-request-id"))).hasMatch());

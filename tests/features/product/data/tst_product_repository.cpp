@@ -103,14 +103,9 @@ private Q_SLOTS:
         ProductRepository repository(config);
         wait(call(repository));
 
-        QCOMPARE(service.requests().size(), 1);
-        const RecordedRequest &r = service.requests().first();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.target(), target);
-        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
-        QCOMPARE(r.header("x-player-version"), QByteArray("1.1.20"));
-        QCOMPARE(QString::fromUtf8(r.body), QString::fromUtf8(body));
-        QCOMPARE(headerOf(r, "content-type"), method == "GET" ? std::nullopt : std::optional<QByteArray>("application/json"));
+        verifyPlayerRequest(service, method, target, body, method != "GET");
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void generatedIdsAndTheAvatarKey()

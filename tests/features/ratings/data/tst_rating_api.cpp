@@ -85,14 +85,9 @@ private Q_SLOTS:
         RatingApi api(config);
         wait(call(api));
 
-        QCOMPARE(service.requests().size(), 1);
-        const RecordedRequest &r = service.requests().first();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.target(), target);
-        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
-        QCOMPARE(r.header("x-player-version"), QByteArray("1.1.20"));
-        QCOMPARE(QString::fromUtf8(r.body), QString::fromUtf8(body));
-        QCOMPARE(headerOf(r, "content-type"), method == "POST" ? std::optional<QByteArray>("application/json") : std::nullopt);
+        verifyPlayerRequest(service, method, target, body, method == "POST");
+        if (QTest::currentTestFailed())
+            return;
     }
 
     void chooseAgeLeagueSendsANewRequestIdEachTime()
