@@ -1,5 +1,6 @@
 #include "core/async/load_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "platform/clock.h"
 
 LoadState::LoadState(QObject *parent) : QObject(parent) {}
@@ -37,10 +38,10 @@ LoadState::Status LoadState::shown() const
 
 void LoadState::reload()
 {
-    const int generation = ++m_generation;
+    ++m_generation;
     m_status = Status::Loading;
     Q_EMIT changed();
-    run(generation);
+    run();
 }
 
 void LoadState::pause()
@@ -72,9 +73,9 @@ void LoadState::restartTimer()
     });
 }
 
-QCoro::Task<void> LoadState::run(int generation)
+QCoro::Task<void> LoadState::run()
 {
-    QPointer<LoadState> self(this);
+    const LateAnswerGuard guard(this, m_generation);
     QVariant value;
     std::exception_ptr error;
     try {
@@ -86,7 +87,7 @@ QCoro::Task<void> LoadState::run(int generation)
     } catch (...) {
         error = std::current_exception();
     }
-    if (!self || generation != m_generation)
+    if (!guard)
         co_return;
 
     if (error) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariant>
 #include <qqmlregistration.h>
@@ -81,7 +80,7 @@ Q_SIGNALS:
     void failed();
 
 private:
-    QCoro::Task<void> run(int generation);
+    QCoro::Task<void> run();
     void restartTimer();
 
     Loader m_loader;
