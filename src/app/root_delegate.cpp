@@ -1,5 +1,7 @@
 #include "app/root_delegate.h"
 
+#include "app/navigator.h"
+
 RootDelegate::RootDelegate(RootSession *controller, std::unique_ptr<CompatibilityApi> compatibility, QObject *parent)
     : QObject(parent), m_controller(controller), m_compatibility(std::move(compatibility))
 {
@@ -26,13 +28,13 @@ RootDelegate::Page RootDelegate::page() const
     }
 }
 
-QString RootDelegate::pageName() const
+QUrl RootDelegate::pageUrl() const
 {
     switch (page()) {
-    case Page::Launch: return QStringLiteral("launch");
-    case Page::Retry: return QStringLiteral("retry");
-    case Page::Update: return QStringLiteral("update");
-    case Page::SignIn: return QStringLiteral("signIn");
+    case Page::Launch: return Navigator::pageUrl(Navigator::Page::LaunchScreen);
+    case Page::Retry:
+    case Page::Update: return Navigator::pageUrl(Navigator::Page::VersionStatePage);
+    case Page::SignIn: return Navigator::pageUrl(Navigator::Page::AuthFlow);
     }
     return {};
 }

@@ -18,7 +18,8 @@ class RootDelegate : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
     Q_PROPERTY(Page page READ page NOTIFY changed)
-    Q_PROPERTY(QString pageName READ pageName NOTIFY changed)
+    // The file the root shows for the page.
+    Q_PROPERTY(QUrl pageUrl READ pageUrl NOTIFY changed)
     Q_PROPERTY(QString icon READ icon NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
     Q_PROPERTY(QString message READ message NOTIFY changed)
@@ -33,7 +34,7 @@ public:
     ~RootDelegate() override;
 
     Page page() const;
-    QString pageName() const;
+    QUrl pageUrl() const;
     QString icon() const;
     QString title() const;
     QString message() const;
