@@ -1,12 +1,9 @@
 #include "app/auth_root_session.h"
 
-#include "core/network/qa_http_client.h"
 #include "features/auth/data/secure_session_store.h"
 
 AuthRootSession::AuthRootSession(const AppConfig &config, QObject *parent)
-    : AuthRootSession(new AuthController(std::make_shared<AuthApi>(config, std::make_shared<QaHttpClient>()),
-                                         SecureSessionStore()),
-                      parent)
+    : AuthRootSession(new AuthController(std::make_shared<AuthApi>(config), SecureSessionStore()), parent)
 {
 }
 

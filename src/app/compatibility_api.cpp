@@ -1,8 +1,8 @@
 #include "app/compatibility_api.h"
 
 #include "core/network/api_url.h"
+#include "core/network/json_body.h"
 
-#include <QJsonDocument>
 #include <QJsonObject>
 
 namespace {
@@ -32,11 +32,12 @@ CompatibilityResult CompatibilityApi::decode(const HttpResponse &response)
 {
     if (!response.isSuccess())
         throw CompatibilityFailure();
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(response.body, &error);
-    if (error.error != QJsonParseError::NoError || !document.isObject())
+    QJsonObject body;
+    try {
+        body = JsonBody::object(response);
+    } catch (const JsonBodyError &) {
         throw CompatibilityFailure();
-    const QJsonObject body = document.object();
+    }
     CompatibilityResult result;
     result.status = body.value(QStringLiteral("status")) == QJsonValue(QStringLiteral("COMPATIBLE"))
                         ? CompatibilityStatus::compatible : CompatibilityStatus::upgradeRequired;

@@ -15,8 +15,8 @@ class AppDependencies : public QObject {
     Q_PROPERTY(bool liveBillingPilotEnabled READ liveBillingPilotEnabled CONSTANT)
     Q_PROPERTY(QString environment READ environmentName CONSTANT)
 public:
-    explicit AppDependencies(const AppConfig &config, QObject *parent = nullptr)
-        : QObject(parent), m_config(config) {}
+    explicit AppDependencies(AppConfig config, QObject *parent = nullptr)
+        : QObject(parent), m_config(std::move(config)) {}
 
     const AppConfig &config() const { return m_config; }
     QUrl apiBaseUrl() const { return m_config.apiBaseUrl(); }
@@ -24,5 +24,5 @@ public:
     QString environmentName() const { return appEnvironmentName(m_config.environment()); }
 
 private:
-    const AppConfig &m_config;
+    AppConfig m_config;
 };

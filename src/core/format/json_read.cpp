@@ -17,16 +17,6 @@ QJsonObject parseObject(const QByteArray &body)
     return document.object();
 }
 
-std::optional<QJsonValue> parse(const QByteArray &body)
-{
-    // Wrap so that scalars parse too.
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson("[" + body + "]", &error);
-    if (error.error != QJsonParseError::NoError || document.array().size() != 1)
-        return std::nullopt;
-    return document.array().at(0);
-}
-
 QString string(const QJsonObject &object, const QString &key, const QString &fallback)
 {
     const QJsonValue value = object.value(key);

@@ -20,10 +20,9 @@ public:
 // fallback, never as an error.
 namespace JsonRead {
 
-// Parses a whole body as a JSON object; throws DecodingError otherwise.
+// Parses a stored record as a JSON object; throws DecodingError otherwise. (Server answers are
+// read with JsonBody, which decodes them by their charset.)
 QJsonObject parseObject(const QByteArray &body);
-// Parses a body as any JSON value; nullopt when it is not JSON.
-std::optional<QJsonValue> parse(const QByteArray &body);
 
 QString string(const QJsonObject &object, const QString &key, const QString &fallback = {});
 std::optional<QString> optionalString(const QJsonObject &object, const QString &key);

@@ -2,10 +2,10 @@
 
 #include "core/format/json_read.h"
 #include "core/format/ordered_json.h"
+#include "core/network/api_request.h"
 #include "core/network/api_url.h"
+#include "core/network/json_body.h"
 #include "core/network/with_timeout.h"
-
-#include <QJsonDocument>
 
 namespace {
 
@@ -17,8 +17,6 @@ OrderedJsonObject device(const QString &installId)
     object.insert(QStringLiteral("appVersion"), QString::fromLatin1(QaHttpClient::clientVersion));
     return object;
 }
-
-QByteArray bearer(const QString &accessToken) { return "Bearer " + accessToken.toUtf8(); }
 
 // The object's "code" when it is a text, otherwise the client fallback.
 QString failureCode(const QJsonObject &object)
@@ -35,12 +33,18 @@ AuthApi::AuthApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
 
 QUrl AuthApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
 
+QCoro::Task<HttpResponse> AuthApi::send(HttpRequest request)
+{
+    // The client outlives this object for the call's duration.
+    std::shared_ptr<QaHttpClient> client = m_client;
+    co_return co_await client->send(std::move(request));
+}
+
 QCoro::Task<QJsonObject> AuthApi::exchange(HttpRequest request, bool onlyExactly200)
 {
-    std::shared_ptr<QaHttpClient> client = m_client;
-    const HttpResponse response = co_await client->send(std::move(request));
+    const HttpResponse response = co_await send(std::move(request));
     // Decoded first: a body that is not a JSON object fails the call whatever the status.
-    const QJsonObject object = JsonRead::parseObject(response.body);
+    const QJsonObject object = JsonBody::object(response);
     const bool accepted = onlyExactly200 ? response.status == 200 : response.isSuccess();
     if (!accepted)
         throw AuthFailure(failureCode(object), response.status);
@@ -49,10 +53,8 @@ QCoro::Task<QJsonObject> AuthApi::exchange(HttpRequest request, bool onlyExactly
 
 QCoro::Task<QJsonObject> AuthApi::post(QString path, QByteArray body, QString accessToken)
 {
-    HttpRequest request = HttpRequest::withJson("POST", url(path), std::move(body));
-    if (!accessToken.isEmpty())
-        request.setHeader("authorization", bearer(accessToken));
-    co_return co_await withTimeout(exchange(std::move(request), false), timeoutMs);
+    co_return co_await withTimeout(exchange(ApiRequest::command("POST", url(path), accessToken, std::move(body)), false),
+                                   timeoutMs);
 }
 
 QCoro::Task<AuthTokens> AuthApi::login(QString identifier, QString password, QString installId)
@@ -146,20 +148,16 @@ QCoro::Task<QJsonObject> AuthApi::confirmAccessChange(QString accessToken, Order
 
 QCoro::Task<QJsonObject> AuthApi::accessSettings(QString accessToken)
 {
-    HttpRequest request = HttpRequest::get(url(QStringLiteral("/v1/auth/access-settings")));
-    request.setHeader("authorization", bearer(accessToken));
-    co_return co_await withTimeout(exchange(std::move(request), true), timeoutMs);
+    co_return co_await withTimeout(
+        exchange(ApiRequest::read(url(QStringLiteral("/v1/auth/access-settings")), accessToken), true), timeoutMs);
 }
 
 QCoro::Task<QJsonObject> AuthApi::sessions(QString accessToken)
 {
-    HttpRequest request = HttpRequest::get(url(QStringLiteral("/v1/auth/sessions")));
-    request.setHeader("authorization", bearer(accessToken));
-    std::shared_ptr<QaHttpClient> client = m_client;
-    const HttpResponse response = co_await client->send(std::move(request));
+    const HttpResponse response = co_await send(ApiRequest::read(url(QStringLiteral("/v1/auth/sessions")), accessToken));
     if (response.status != 200)
         throw AuthFailure(QStringLiteral("SESSION_EXPIRED"));
-    co_return JsonRead::parseObject(response.body);
+    co_return JsonBody::object(response);
 }
 
 QCoro::Task<void> AuthApi::revokeSession(QString accessToken, QString sessionId)
@@ -167,12 +165,8 @@ QCoro::Task<void> AuthApi::revokeSession(QString accessToken, QString sessionId)
     // "." and ".." would name another endpoint once a server normalises the path.
     if (sessionId.isEmpty() || sessionId == u'.' || sessionId == QLatin1String(".."))
         throw AuthFailure(QStringLiteral("SESSION_REVOKE_FAILED"));
-    HttpRequest request;
-    request.method = "DELETE";
-    request.url = url(QStringLiteral("/v1/auth/sessions/") + ApiUrl::segment(sessionId));
-    request.setHeader("authorization", bearer(accessToken));
-    std::shared_ptr<QaHttpClient> client = m_client;
-    const HttpResponse response = co_await client->send(std::move(request));
+    const HttpResponse response = co_await send(
+        ApiRequest::bare("DELETE", url(QStringLiteral("/v1/auth/sessions/") + ApiUrl::segment(sessionId)), accessToken));
     if (!response.isSuccess())
         throw AuthFailure(QStringLiteral("SESSION_REVOKE_FAILED"));
 }

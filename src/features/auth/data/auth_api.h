@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/format/ordered_json.h"
-
 #include "core/config/app_config.h"
+#include "core/format/ordered_json.h"
 #include "core/network/qa_http_client.h"
 #include "features/auth/data/auth_failure.h"
 #include "features/auth/data/auth_tokens.h"
@@ -45,6 +44,7 @@ public:
 
 private:
     QUrl url(const QString &path) const;
+    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> post(QString path, QByteArray body, QString accessToken = {});
     QCoro::Task<QJsonObject> exchange(HttpRequest request, bool onlyExactly200);
 

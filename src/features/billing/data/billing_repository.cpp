@@ -1,8 +1,9 @@
 #include "features/billing/data/billing_repository.h"
 
-#include "core/format/json_read.h"
 #include "core/format/ordered_json.h"
+#include "core/network/api_request.h"
 #include "core/network/api_url.h"
+#include "core/network/json_body.h"
 #include "core/network/request_ids.h"
 #include "features/billing/data/billing_failure.h"
 
@@ -10,12 +11,12 @@ namespace {
 
 const QString livePath = QStringLiteral("/v1/player/billing/live/");
 
-QCoro::Task<QJsonObject> sendForObject(std::shared_ptr<QaHttpClient> client, HttpRequest request)
+// The answer of a call whose failures come from the response.
+HttpResponse checked(HttpResponse response)
 {
-    const HttpResponse response = co_await client->send(std::move(request));
     if (response.status >= 400)
         throw BillingFailure();
-    co_return JsonRead::parseObject(response.body);
+    return response;
 }
 
 } // namespace
@@ -25,19 +26,25 @@ BillingRepository::BillingRepository(AppConfig config, std::shared_ptr<QaHttpCli
 {
 }
 
+QUrl BillingRepository::url(const QString &pathAndQuery) const { return ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery); }
+
+QCoro::Task<HttpResponse> BillingRepository::send(HttpRequest request)
+{
+    // The client outlives this object for the call's duration.
+    std::shared_ptr<QaHttpClient> client = m_client;
+    co_return checked(co_await client->send(std::move(request)));
+}
+
 QCoro::Task<QJsonObject> BillingRepository::get(QString pathAndQuery, QString accessToken)
 {
-    HttpRequest request = HttpRequest::get(ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery));
-    request.setHeader("authorization", "Bearer " + accessToken.toUtf8());
-    return sendForObject(m_client, std::move(request));
+    co_return JsonBody::object(co_await send(ApiRequest::read(url(pathAndQuery), accessToken)));
 }
 
 QCoro::Task<QJsonObject> BillingRepository::post(QString path, QString accessToken, QByteArray body)
 {
-    HttpRequest request = HttpRequest::withJson("POST", ApiUrl::append(m_config.apiBaseUrl(), path), std::move(body));
-    request.setHeader("authorization", "Bearer " + accessToken.toUtf8());
+    HttpRequest request = ApiRequest::command("POST", url(path), accessToken, std::move(body));
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
-    return sendForObject(m_client, std::move(request));
+    co_return JsonBody::object(co_await send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> BillingRepository::liveCurrent(QString accessToken, std::optional<QString> beneficiaryAccountId)

@@ -37,6 +37,8 @@ public:
     const AppConfig &config() const { return m_config; }
 
 private:
+    QUrl url(const QString &pathAndQuery) const;
+    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> get(QString pathAndQuery, QString accessToken);
     QCoro::Task<QJsonObject> post(QString path, QString accessToken, QByteArray body);
 

@@ -42,12 +42,16 @@ FamilyFailure failureFrom(const std::optional<QJsonObject> &body)
 
 } // namespace
 
-FamilyApi::FamilyApi(const AppConfig &config) : m_config(config), m_client(std::make_shared<QaHttpClient>()) {}
+FamilyApi::FamilyApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
+    : m_config(std::move(config)), m_client(std::move(client))
+{
+}
 
 QUrl FamilyApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
 
 QCoro::Task<HttpResponse> FamilyApi::send(HttpRequest request)
 {
+    // The client outlives this object for the call's duration. Each call reads its own failure.
     std::shared_ptr<QaHttpClient> client = m_client;
     co_return co_await client->send(std::move(request));
 }

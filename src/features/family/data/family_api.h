@@ -23,7 +23,7 @@ struct NewChildAccount {
 // screens expect arrive as FamilyFailure with a code.
 class FamilyApi {
 public:
-    explicit FamilyApi(const AppConfig &config);
+    explicit FamilyApi(AppConfig config, std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
 
     QCoro::Task<QJsonObject> children(QString accessToken);
     QCoro::Task<QJsonObject> overview(QString childId, QString accessToken);
@@ -45,6 +45,6 @@ private:
     QCoro::Task<QJsonObject> decoded(HttpRequest request);
     QUrl url(const QString &path) const;
 
-    const AppConfig &m_config;
+    AppConfig m_config;
     std::shared_ptr<QaHttpClient> m_client;
 };

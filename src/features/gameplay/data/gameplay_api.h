@@ -11,7 +11,7 @@
 // Status 400 or above throws GameplayFailure; a success that is not an object JsonBodyError.
 class GameplayApi {
 public:
-    explicit GameplayApi(const AppConfig &config);
+    explicit GameplayApi(AppConfig config, std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
 
     QCoro::Task<QJsonObject> active(QString accessToken);
     QCoro::Task<QJsonObject> state(QString sessionId, QString accessToken);
@@ -20,8 +20,10 @@ public:
     const AppConfig &config() const { return m_config; }
 
 private:
+    QUrl url(const QString &path) const;
+    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> get(QString path, QString accessToken);
 
-    const AppConfig &m_config;
+    AppConfig m_config;
     std::shared_ptr<QaHttpClient> m_client;
 };

@@ -1,19 +1,20 @@
 #include "features/guest/data/guest_api.h"
 
-#include "core/format/json_read.h"
 #include "core/format/ordered_json.h"
+#include "core/network/api_request.h"
 #include "core/network/api_url.h"
+#include "core/network/json_body.h"
 #include "core/network/request_ids.h"
 #include "features/guest/data/guest_failure.h"
 
 namespace {
 
-QCoro::Task<QJsonObject> sendForObject(std::shared_ptr<QaHttpClient> client, HttpRequest request)
+// The answer of a call whose failures come from the response.
+HttpResponse checked(HttpResponse response)
 {
-    const HttpResponse response = co_await client->send(std::move(request));
     if (response.status >= 400)
         throw GuestFailure();
-    co_return JsonRead::parseObject(response.body);
+    return response;
 }
 
 QString tournamentPath(const QString &prefix, const QString &tournamentId, const QString &suffix)
@@ -28,34 +29,39 @@ GuestApi::GuestApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
 {
 }
 
-QCoro::Task<QJsonObject> GuestApi::post(QString path, std::optional<QString> guestToken, QByteArray body)
+QUrl GuestApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
+
+QCoro::Task<HttpResponse> GuestApi::send(HttpRequest request)
 {
-    HttpRequest request = HttpRequest::withJson("POST", ApiUrl::resolve(m_config.apiBaseUrl(), path), std::move(body));
-    if (guestToken)
-        request.setHeader("authorization", "Bearer " + guestToken->toUtf8());
+    // The client outlives this object for the call's duration.
+    std::shared_ptr<QaHttpClient> client = m_client;
+    co_return checked(co_await client->send(std::move(request)));
+}
+
+QCoro::Task<QJsonObject> GuestApi::post(QString path, QString guestToken, QByteArray body)
+{
+    HttpRequest request = ApiRequest::command("POST", url(path), guestToken, std::move(body));
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
-    return sendForObject(m_client, std::move(request));
+    co_return JsonBody::object(co_await send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> GuestApi::get(QString path, QString guestToken)
 {
-    HttpRequest request = HttpRequest::get(ApiUrl::resolve(m_config.apiBaseUrl(), path));
-    request.setHeader("authorization", "Bearer " + guestToken.toUtf8());
-    return sendForObject(m_client, std::move(request));
+    co_return JsonBody::object(co_await send(ApiRequest::read(url(path), guestToken)));
 }
 
 QCoro::Task<QJsonObject> GuestApi::createSession(QString tournamentId, QString nickname)
 {
     OrderedJsonObject body;
     body.insert(QStringLiteral("tournamentId"), tournamentId).insert(QStringLiteral("nickname"), nickname);
-    return post(QStringLiteral("/v1/guest/session"), std::nullopt, body.toJson());
+    return post(QStringLiteral("/v1/guest/session"), QString(), body.toJson());
 }
 
 QCoro::Task<QJsonObject> GuestApi::recover(QString tournamentId, QString recoverySecret)
 {
     OrderedJsonObject body;
     body.insert(QStringLiteral("tournamentId"), tournamentId).insert(QStringLiteral("recoverySecret"), recoverySecret);
-    return post(QStringLiteral("/v1/guest/session/recover"), std::nullopt, body.toJson());
+    return post(QStringLiteral("/v1/guest/session/recover"), QString(), body.toJson());
 }
 
 QCoro::Task<QJsonObject> GuestApi::enroll(QString tournamentId, QString guestToken, QString promoCode)

@@ -26,7 +26,10 @@ public:
     const AppConfig &config() const { return m_config; }
 
 private:
-    QCoro::Task<QJsonObject> post(QString path, std::optional<QString> guestToken, QByteArray body);
+    QUrl url(const QString &path) const;
+    QCoro::Task<HttpResponse> send(HttpRequest request);
+    // An empty token: a call made before the guest has a session.
+    QCoro::Task<QJsonObject> post(QString path, QString guestToken, QByteArray body);
     QCoro::Task<QJsonObject> get(QString path, QString guestToken);
 
     AppConfig m_config;

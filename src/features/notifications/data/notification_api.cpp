@@ -1,36 +1,19 @@
 #include "features/notifications/data/notification_api.h"
 
-#include "core/format/json_read.h"
 #include "core/format/ordered_json.h"
+#include "core/network/api_request.h"
 #include "core/network/api_url.h"
+#include "core/network/json_body.h"
 #include "features/notifications/data/notification_failure.h"
-
-#include <QJsonDocument>
 
 namespace {
 
-QCoro::Task<HttpResponse> sendChecked(std::shared_ptr<QaHttpClient> client, HttpRequest request)
+// The answer of a call whose failures come from the response.
+HttpResponse checked(HttpResponse response)
 {
-    HttpResponse response = co_await client->send(std::move(request));
     if (response.status >= 400)
         throw NotificationFailure();
-    co_return response;
-}
-
-QCoro::Task<void> sendCommand(std::shared_ptr<QaHttpClient> client, HttpRequest request)
-{
-    co_await sendChecked(std::move(client), std::move(request));
-}
-
-QJsonArray parseArray(const QByteArray &body)
-{
-    QJsonParseError error{};
-    const QJsonDocument document = QJsonDocument::fromJson(body, &error);
-    if (error.error != QJsonParseError::NoError)
-        throw DecodingError(QStringLiteral("body is not JSON: ") + error.errorString());
-    if (!document.isArray())
-        throw DecodingError(QStringLiteral("body is not a JSON array"));
-    return document.array();
+    return response;
 }
 
 } // namespace
@@ -40,40 +23,37 @@ NotificationApi::NotificationApi(AppConfig config, std::shared_ptr<QaHttpClient>
 {
 }
 
-HttpRequest NotificationApi::request(QByteArray method, const QString &path, const QString &accessToken) const
+QUrl NotificationApi::url(const QString &path) const { return ApiUrl::append(m_config.apiBaseUrl(), path); }
+
+QCoro::Task<HttpResponse> NotificationApi::send(HttpRequest request)
 {
-    HttpRequest request = HttpRequest::get(ApiUrl::append(m_config.apiBaseUrl(), path));
-    request.method = std::move(method);
-    request.setHeader("authorization", "Bearer " + accessToken.toUtf8());
-    return request;
+    // The client outlives this object for the call's duration.
+    std::shared_ptr<QaHttpClient> client = m_client;
+    co_return checked(co_await client->send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> NotificationApi::inbox(QString accessToken)
 {
-    const HttpResponse response =
-        co_await sendChecked(m_client, request("GET", QStringLiteral("/v1/player/notifications"), accessToken));
-    co_return JsonRead::parseObject(response.body);
+    co_return JsonBody::object(co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/notifications")), accessToken)));
 }
 
 QCoro::Task<void> NotificationApi::read(QString accessToken, QString notificationId)
 {
     // A bare POST: no body and no content type.
-    return sendCommand(m_client, request("POST",
-                                         QStringLiteral("/v1/player/notifications/") + ApiUrl::segment(notificationId)
-                                             + QStringLiteral("/read"),
-                                         accessToken));
+    co_await send(ApiRequest::bare(
+        "POST", url(QStringLiteral("/v1/player/notifications/") + ApiUrl::segment(notificationId) + QStringLiteral("/read")),
+        accessToken));
 }
 
 QCoro::Task<void> NotificationApi::readAll(QString accessToken)
 {
-    return sendCommand(m_client, request("POST", QStringLiteral("/v1/player/notifications/read-all"), accessToken));
+    co_await send(ApiRequest::bare("POST", url(QStringLiteral("/v1/player/notifications/read-all")), accessToken));
 }
 
 QCoro::Task<QJsonArray> NotificationApi::preferences(QString accessToken)
 {
-    const HttpResponse response =
-        co_await sendChecked(m_client, request("GET", QStringLiteral("/v1/player/notification-preferences"), accessToken));
-    co_return parseArray(response.body);
+    co_return JsonBody::array(
+        co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/notification-preferences")), accessToken)));
 }
 
 QCoro::Task<void> NotificationApi::setPreference(QString accessToken, QString category, QString channel, bool enabled)
@@ -82,8 +62,6 @@ QCoro::Task<void> NotificationApi::setPreference(QString accessToken, QString ca
     body.insert(QStringLiteral("category"), category)
         .insert(QStringLiteral("channel"), channel)
         .insert(QStringLiteral("enabled"), enabled);
-    HttpRequest patch = HttpRequest::withJson(
-        "PATCH", ApiUrl::append(m_config.apiBaseUrl(), QStringLiteral("/v1/player/notification-preferences")), body.toJson());
-    patch.setHeader("authorization", "Bearer " + accessToken.toUtf8());
-    return sendCommand(m_client, std::move(patch));
+    co_await send(ApiRequest::command("PATCH", url(QStringLiteral("/v1/player/notification-preferences")), accessToken,
+                                      body.toJson()));
 }

@@ -25,7 +25,8 @@ public:
     const AppConfig &config() const { return m_config; }
 
 private:
-    HttpRequest request(QByteArray method, const QString &path, const QString &accessToken) const;
+    QUrl url(const QString &path) const;
+    QCoro::Task<HttpResponse> send(HttpRequest request);
 
     AppConfig m_config;
     std::shared_ptr<QaHttpClient> m_client;

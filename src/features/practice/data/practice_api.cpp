@@ -3,6 +3,7 @@
 #include "core/format/json_read.h"
 #include "core/format/ordered_json.h"
 #include "core/network/api_url.h"
+#include "core/network/json_body.h"
 #include "core/network/plain_http_client.h"
 #include "core/network/with_timeout.h"
 #include "features/practice/data/practice_failure.h"
@@ -93,7 +94,7 @@ QCoro::Task<QJsonObject> sendAndDecode(std::shared_ptr<PlainHttpClient> client, 
     const HttpResponse response = co_await client->send(std::move(request));
     if (response.status >= 400)
         throw PracticeFailure(response.status);
-    co_return JsonRead::parseObject(response.body);
+    co_return JsonBody::object(response);
 }
 
 } // namespace

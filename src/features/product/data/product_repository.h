@@ -13,7 +13,7 @@
 // documented upper-case form.
 class ProductRepository {
 public:
-    explicit ProductRepository(const AppConfig &config);
+    explicit ProductRepository(AppConfig config, std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
 
     QCoro::Task<QJsonObject> profile(QString accessToken);
     QCoro::Task<void> updateProfile(QString accessToken, QJsonObject changes);
@@ -33,9 +33,11 @@ public:
     const AppConfig &config() const { return m_config; }
 
 private:
+    QUrl url(const QString &path) const;
+    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> read(QString path, QString accessToken);
     QCoro::Task<void> sendCommand(QByteArray method, QString path, QString accessToken, QByteArray body);
 
-    const AppConfig &m_config;
+    AppConfig m_config;
     std::shared_ptr<QaHttpClient> m_client;
 };

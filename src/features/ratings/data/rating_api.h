@@ -23,7 +23,7 @@ struct RatingHistoryFilter {
 // 404 of ageLeagues); a success body of the wrong kind JsonBodyError.
 class RatingApi {
 public:
-    explicit RatingApi(const AppConfig &config);
+    explicit RatingApi(AppConfig config, std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
 
     QCoro::Task<QJsonArray> summary(QString accessToken);
     QCoro::Task<QJsonObject> leaderboard(QString accessToken, int offset = 0, QString scopeKey = QStringLiteral("global"),
@@ -45,8 +45,8 @@ public:
 
 private:
     QCoro::Task<HttpResponse> send(HttpRequest request);
-    QUrl text(const QString &pathAndQuery) const;
+    QUrl url(const QString &pathAndQuery) const;
 
-    const AppConfig &m_config;
+    AppConfig m_config;
     std::shared_ptr<QaHttpClient> m_client;
 };

@@ -28,9 +28,12 @@ HttpResponse checked(HttpResponse response)
 
 } // namespace
 
-TournamentApi::TournamentApi(const AppConfig &config) : m_config(config), m_client(std::make_shared<QaHttpClient>()) {}
+TournamentApi::TournamentApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
+    : m_config(std::move(config)), m_client(std::move(client))
+{
+}
 
-QUrl TournamentApi::text(const QString &pathAndQuery) const { return ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery); }
+QUrl TournamentApi::url(const QString &pathAndQuery) const { return ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery); }
 
 QCoro::Task<HttpResponse> TournamentApi::send(HttpRequest request)
 {
@@ -41,6 +44,7 @@ QCoro::Task<HttpResponse> TournamentApi::send(HttpRequest request)
 
 QCoro::Task<QJsonObject> TournamentApi::catalogPages(QString accessToken, std::optional<QString> status)
 {
+    // Held here: the pages are fetched even if this object goes first.
     const QUrl base = m_config.apiBaseUrl();
     std::shared_ptr<QaHttpClient> client = m_client;
 
@@ -54,9 +58,8 @@ QCoro::Task<QJsonObject> TournamentApi::catalogPages(QString accessToken, std::o
                                   .addIf(cursor.has_value(), QStringLiteral("cursor"), cursor.value_or(QString()))
                                   .add(QStringLiteral("includePreviews"), QStringLiteral("true"))
                                   .toString();
-        const HttpResponse response =
-            checked(co_await client->send(ApiRequest::read(ApiUrl::append(base, tournamentsPath + query), accessToken)));
-        page = JsonBody::object(response);
+        page = JsonBody::object(
+            checked(co_await client->send(ApiRequest::read(ApiUrl::append(base, tournamentsPath + query), accessToken))));
         for (const QJsonValue &tournament : page.value(QLatin1String("tournaments")).toArray())
             tournaments.append(tournament);
 
@@ -76,39 +79,40 @@ QCoro::Task<QJsonObject> TournamentApi::catalogPages(QString accessToken, std::o
 
 QCoro::Task<QJsonObject> TournamentApi::catalog(QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(text(tournamentsPath + "?includePreviews=true"), accessToken)));
+    co_return JsonBody::object(co_await send(ApiRequest::read(url(tournamentsPath + "?includePreviews=true"), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::publicCatalog()
 {
+    // Resolved against the base (the base's own path replaced), without a bearer.
     co_return JsonBody::object(co_await send(HttpRequest::get(ApiUrl::resolve(m_config.apiBaseUrl(), tournamentsPath))));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::detail(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(text(tournamentPath(tournamentId)), accessToken)));
+    co_return JsonBody::object(co_await send(ApiRequest::read(url(tournamentPath(tournamentId)), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::lobby(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(text(tournamentPath(tournamentId, "/lobby")), accessToken)));
+    co_return JsonBody::object(co_await send(ApiRequest::read(url(tournamentPath(tournamentId, "/lobby")), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::spectatorAccess(QString tournamentId, QString accessToken)
 {
     co_return JsonBody::object(
-        co_await send(ApiRequest::read(text(tournamentPath(tournamentId, "/spectator-access")), accessToken)));
+        co_await send(ApiRequest::read(url(tournamentPath(tournamentId, "/spectator-access")), accessToken)));
 }
 
 QCoro::Task<QJsonArray> TournamentApi::materials(QString tournamentId, QString accessToken)
 {
     const QString query = QueryBuilder().add(QStringLiteral("tournamentId"), tournamentId).toString();
-    co_return JsonBody::array(co_await send(ApiRequest::read(text("/v1/player/materials" + query), accessToken)));
+    co_return JsonBody::array(co_await send(ApiRequest::read(url("/v1/player/materials" + query), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::leagues(QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(text(QStringLiteral("/v1/player/leagues")), accessToken)));
+    co_return JsonBody::object(co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/leagues")), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::enroll(QString tournamentId, QString accessToken, std::optional<QString> promoCode)
@@ -117,7 +121,7 @@ QCoro::Task<QJsonObject> TournamentApi::enroll(QString tournamentId, QString acc
     if (promoCode)
         body.insert(QStringLiteral("promoCode"), *promoCode);
     HttpRequest request =
-        ApiRequest::command("POST", text(tournamentPath(tournamentId, "/enroll")), accessToken, body.toJson());
+        ApiRequest::command("POST", url(tournamentPath(tournamentId, "/enroll")), accessToken, body.toJson());
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
     co_return JsonBody::object(co_await send(std::move(request)));
 }
@@ -125,13 +129,13 @@ QCoro::Task<QJsonObject> TournamentApi::enroll(QString tournamentId, QString acc
 QCoro::Task<QJsonObject> TournamentApi::leave(QString tournamentId, QString accessToken)
 {
     co_return JsonBody::object(
-        co_await send(ApiRequest::command("POST", text(tournamentPath(tournamentId, "/leave")), accessToken, "{}")));
+        co_await send(ApiRequest::command("POST", url(tournamentPath(tournamentId, "/leave")), accessToken, "{}")));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::watch(QString tournamentId, QString accessToken)
 {
     co_return JsonBody::object(
-        co_await send(ApiRequest::command("POST", text(tournamentPath(tournamentId, "/watch")), accessToken, "{}")));
+        co_await send(ApiRequest::command("POST", url(tournamentPath(tournamentId, "/watch")), accessToken, "{}")));
 }
 
 bool isActiveGameForTournament(const QJsonObject &activeGame, const QString &tournamentId)

@@ -15,7 +15,7 @@
 // kind JsonBodyError.
 class TournamentApi {
 public:
-    explicit TournamentApi(const AppConfig &config);
+    explicit TournamentApi(AppConfig config, std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
 
     // Every page, following "nextCursor"; the last page's object with all pages' tournaments.
     // A cursor seen before fails with a TournamentFailure of status 0 (no HTTP answer behind it).
@@ -36,9 +36,9 @@ public:
 
 private:
     QCoro::Task<HttpResponse> send(HttpRequest request);
-    QUrl text(const QString &pathAndQuery) const;
+    QUrl url(const QString &pathAndQuery) const;
 
-    const AppConfig &m_config;
+    AppConfig m_config;
     std::shared_ptr<QaHttpClient> m_client;
 };
 
