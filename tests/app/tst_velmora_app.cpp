@@ -8,6 +8,7 @@
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "design_system/arena_window_media.h"
+#include "api_client_testing.h"
 #include "fake_service.h"
 #include "qml_harness.h"
 
@@ -79,8 +80,7 @@ private Q_SLOTS:
     void init()
     {
         m_service = new FakeService(this);
-        m_config = AppConfig::fromValues(QStringLiteral("test"), m_service->baseUrl().toString(),
-                                         QStringLiteral("ws://127.0.0.1:1/v1/realtime"));
+        m_config = ApiClientTesting::configFor(*m_service);
         m_dependencies = new AppDependencies(*m_config, this);
         DependenciesScope::instance()->setDependencies(m_dependencies);
     }

@@ -1,6 +1,7 @@
 #include "core/config/app_config.h"
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
+#include "api_client_testing.h"
 #include "fake_service.h"
 #include "presentation_v4/profile_avatar_catalog.h"
 #include "qml_harness.h"
@@ -117,7 +118,7 @@ private Q_SLOTS:
         const QString path = "/v1/public/avatars/" + uuid + ".webp";
         service.setAnswer("GET", path, FakeResponse::text(200, webpPhoto(), "image/webp"));
         // The base has a path: the photo is still fetched from the host's root.
-        const AppConfig config = AppConfig::fromValues("test", service.baseUrl().toString() + "/api", "ws://127.0.0.1:1");
+        const AppConfig config = ApiClientTesting::configFor(service, "/api");
         AppDependencies dependencies(config);
         DependenciesScope::instance()->setDependencies(&dependencies);
 
@@ -139,7 +140,7 @@ private Q_SLOTS:
     {
         FakeService service;
         service.setFallback([](const RecordedRequest &) { return FakeResponse::text(404, "missing"); });
-        const AppConfig config = AppConfig::fromValues("test", service.baseUrl().toString(), "ws://127.0.0.1:1");
+        const AppConfig config = ApiClientTesting::configFor(service);
         AppDependencies dependencies(config);
         DependenciesScope::instance()->setDependencies(&dependencies);
 

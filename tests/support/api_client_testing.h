@@ -52,17 +52,18 @@ inline std::optional<QByteArray> headerOf(const RecordedRequest &request, const 
     return request.header(name);
 }
 
-// Checks the one request a player call sent: method, target, the bearer token "tok", the client
-// version, the body as sent and a JSON content type exactly when jsonBody. Callers return when
-// QTest::currentTestFailed().
+// Checks the one request an API call sent: method, target, the authorization (by default the
+// bearer token "tok"; none when nullopt), the client version, the body as sent and a JSON content
+// type exactly when jsonBody. Callers return when QTest::currentTestFailed().
 inline void verifyPlayerRequest(const FakeService &service, const QByteArray &method, const QString &target,
-                                const QByteArray &body, bool jsonBody)
+                                const QByteArray &body, bool jsonBody,
+                                const std::optional<QByteArray> &authorization = QByteArray("Bearer tok"))
 {
     QCOMPARE(service.requests().size(), 1);
     const RecordedRequest &r = service.requests().first();
     QCOMPARE(r.method, method);
     QCOMPARE(r.target(), target);
-    QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
+    QCOMPARE(headerOf(r, "authorization"), authorization);
     QCOMPARE(r.header("x-player-version"), QByteArray("1.1.20"));
     QCOMPARE(QString::fromUtf8(r.body), QString::fromUtf8(body));
     QCOMPARE(headerOf(r, "content-type"), jsonBody ? std::optional<QByteArray>("application/json") : std::nullopt);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "api_client_testing.h"
 #include "core/config/app_config.h"
 #include "core/format/iso_date_time.h"
 #include "fake_service.h"
@@ -8,10 +9,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-inline AppConfig configFor(const FakeService &service)
-{
-    return AppConfig::fromValues(QStringLiteral("test"), service.baseUrl().toString(), QStringLiteral("ws://127.0.0.1:1"));
-}
+using ApiClientTesting::configFor;
 
 // A server token answer.
 inline QByteArray tokenAnswer(const QString &access, const QString &refresh, qint64 expiresAtMs,

@@ -100,14 +100,9 @@ private Q_SLOTS:
         AuthApi api(configFor(service));
         waitTask(call(api));
 
-        QCOMPARE(service.requests().size(), 1);
-        const RecordedRequest &request = service.requests().first();
-        QCOMPARE(request.method, method);
-        QCOMPARE(request.target(), path);
-        QCOMPARE(request.header("authorization"), authorization);
-        QCOMPARE(request.header("x-player-version"), QByteArray("1.1.20"));
-        QCOMPARE(QString::fromUtf8(request.body), body);
-        QCOMPARE(request.header("content-type"), body.isEmpty() ? QByteArray() : QByteArray("application/json"));
+        ApiClientTesting::verifyPlayerRequest(service, method, path, body.toUtf8(), !body.isEmpty(),
+                                              authorization.isEmpty() ? std::nullopt
+                                                                      : std::optional<QByteArray>(authorization));
     }
 
     void tokensAreRead()

@@ -35,14 +35,7 @@ private Q_SLOTS:
         GameplayApi api(config);
 
         QCOMPARE(wait(call(api)).value("active"), QJsonValue(false));
-        QCOMPARE(service.requests().size(), 1);
-        const RecordedRequest &r = service.requests().first();
-        QCOMPARE(r.method, QByteArray("GET"));
-        QCOMPARE(r.target(), target);
-        QCOMPARE(r.header("authorization"), QByteArray("Bearer tok"));
-        QCOMPARE(r.header("x-player-version"), QByteArray("1.1.20"));
-        QVERIFY(!r.hasHeader("content-type"));
-        QVERIFY(r.body.isEmpty());
+        verifyPlayerRequest(service, "GET", target, "", false);
     }
 
     void failures()

@@ -1,3 +1,4 @@
+#include "api_client_testing.h"
 #include "fake_service.h"
 #include "manual_clock.h"
 #include "memory_keychain.h"
@@ -11,11 +12,10 @@
 #include <QSignalSpy>
 #include <QtTest>
 
+#include <functional>
+
 namespace {
-AppConfig configFor(const QUrl &base)
-{
-    return AppConfig::fromValues(QStringLiteral("test"), base.toString(), QStringLiteral("ws://127.0.0.1:1/v1/realtime"));
-}
+using ApiClientTesting::configFor;
 
 // 2026-01-01T00:00:00Z is the manual clock's start; the token lapses an hour later.
 FakeResponse sessionAnswer(const QByteArray &token, bool withSecret = true)
@@ -35,50 +35,64 @@ QCoro::Task<void> collect(QCoro::Task<QString> task, QStringList *into)
 const QString recover = QStringLiteral("/v1/guest/session/recover");
 } // namespace
 
+using ApiCall = std::function<QCoro::Task<void>(GuestApi &)>;
+Q_DECLARE_METATYPE(ApiCall)
+
 class TestGuestSession : public QObject {
     Q_OBJECT
 private Q_SLOTS:
+    void apiRequests_data()
+    {
+        QTest::addColumn<ApiCall>("call");
+        QTest::addColumn<QByteArray>("method");
+        QTest::addColumn<QString>("target"); // base "<fake>/api": paths are resolved, the base's path replaced
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QByteArray>("authorization"); // empty: none
+
+        auto row = [](const char *name, ApiCall call, const char *method, const char *target, const char *body,
+                      const char *authorization) {
+            QTest::newRow(name) << call << QByteArray(method) << QString::fromUtf8(target) << QByteArray(body)
+                                << QByteArray(authorization);
+        };
+        row("create", [](GuestApi &a) -> QCoro::Task<void> { co_await a.createSession("t1", " Лиса "); }, "POST",
+            "/v1/guest/session", R"({"tournamentId":"t1","nickname":" Лиса "})", "");
+        row("recover", [](GuestApi &a) -> QCoro::Task<void> { co_await a.recover("t1", "sec"); }, "POST",
+            "/v1/guest/session/recover", R"({"tournamentId":"t1","recoverySecret":"sec"})", "");
+        row("enroll, trimmed code", [](GuestApi &a) -> QCoro::Task<void> { co_await a.enroll("t/1", "g", "  KIDS24 "); },
+            "POST", "/v1/guest/tournaments/t%2F1/enroll", R"({"promoCode":"KIDS24"})", "Bearer g");
+        row("enroll, blank code left out", [](GuestApi &a) -> QCoro::Task<void> { co_await a.enroll("t1", "g", "   "); },
+            "POST", "/v1/guest/tournaments/t1/enroll", "{}", "Bearer g");
+        row("lobby", [](GuestApi &a) -> QCoro::Task<void> { co_await a.lobby("t 1", "g"); }, "GET",
+            "/v1/player/tournaments/t%201/lobby", "", "Bearer g");
+        row("result", [](GuestApi &a) -> QCoro::Task<void> { co_await a.result("t1", "g"); }, "GET",
+            "/v1/guest/tournaments/t1/result", "", "Bearer g");
+    }
+
     void apiRequests()
     {
+        QFETCH(ApiCall, call);
+        QFETCH(QByteArray, method);
+        QFETCH(QString, target);
+        QFETCH(QByteArray, body);
+        QFETCH(QByteArray, authorization);
         FakeService service;
         service.setFallback([](const RecordedRequest &) { return FakeResponse::json("{}"); });
-        // Paths are resolved: the base's own path is replaced.
-        GuestApi api(configFor(QUrl(service.baseUrl().toString() + QStringLiteral("/api"))));
+        GuestApi api(configFor(service, QStringLiteral("/api")));
+        waitTask(call(api));
 
-        waitTask(api.createSession(QStringLiteral("t1"), QStringLiteral(" Лиса ")));
-        waitTask(api.recover(QStringLiteral("t1"), QStringLiteral("sec")));
-        waitTask(api.enroll(QStringLiteral("t/1"), QStringLiteral("g"), QStringLiteral("  KIDS24 ")));
-        waitTask(api.enroll(QStringLiteral("t1"), QStringLiteral("g"), QStringLiteral("   ")));
-        waitTask(api.lobby(QStringLiteral("t 1"), QStringLiteral("g")));
-        waitTask(api.result(QStringLiteral("t1"), QStringLiteral("g")));
+        ApiClientTesting::verifyPlayerRequest(service, method, target, body, method == "POST",
+                                              authorization.isEmpty() ? std::nullopt
+                                                                      : std::optional<QByteArray>(authorization));
+        if (QTest::currentTestFailed())
+            return;
+        // Every POST carries a request id of its own; reads none.
+        QCOMPARE(!service.requests().first().header("x-request-id").isEmpty(), method == "POST");
+    }
 
-        const QList<RecordedRequest> &sent = service.requests();
-        QCOMPARE(sent.size(), 6);
-        QCOMPARE(sent[0].path, session);
-        QCOMPARE(sent[0].body, QByteArray(R"({"tournamentId":"t1","nickname":" Лиса "})"));
-        QCOMPARE(sent[1].path, recover);
-        QCOMPARE(sent[1].body, QByteArray(R"({"tournamentId":"t1","recoverySecret":"sec"})"));
-        QCOMPARE(sent[2].path, QStringLiteral("/v1/guest/tournaments/t%2F1/enroll"));
-        QCOMPARE(sent[2].body, QByteArray(R"({"promoCode":"KIDS24"})"));
-        QCOMPARE(sent[3].body, QByteArray("{}"));
-        QCOMPARE(sent[4].path, QStringLiteral("/v1/player/tournaments/t%201/lobby"));
-        QCOMPARE(sent[5].path, QStringLiteral("/v1/guest/tournaments/t1/result"));
-
-        for (int i = 0; i < 4; ++i) {
-            QCOMPARE(sent[i].method, QByteArray("POST"));
-            QCOMPARE(sent[i].header("content-type"), QByteArray("application/json"));
-            QVERIFY(!sent[i].header("x-request-id").isEmpty());
-            QCOMPARE(sent[i].hasHeader("authorization"), i >= 2);
-        }
-        for (int i = 4; i < 6; ++i) {
-            QCOMPARE(sent[i].method, QByteArray("GET"));
-            QVERIFY(!sent[i].hasHeader("content-type"));
-            QVERIFY(!sent[i].hasHeader("x-request-id"));
-        }
-        QCOMPARE(sent[2].header("authorization"), QByteArray("Bearer g"));
-        QCOMPARE(sent[5].header("authorization"), QByteArray("Bearer g"));
-
-        service.clearScripts();
+    void apiFailures()
+    {
+        FakeService service;
+        GuestApi api(configFor(service));
         service.setFallback([](const RecordedRequest &) { return FakeResponse::json(409, R"({"code":"FULL"})"); });
         QVERIFY_THROWS_EXCEPTION(GuestFailure, waitTask(api.enroll(QStringLiteral("t1"), QStringLiteral("g"), {})));
         service.setFallback([](const RecordedRequest &) { return FakeResponse::json("[1]"); });
@@ -93,7 +107,7 @@ private Q_SLOTS:
         FakeService service;
         service.enqueue("POST", session, sessionAnswer("g-1", false));
         service.enqueue("POST", session, sessionAnswer("g-2"));
-        GuestSessionController controller(std::make_shared<GuestApi>(configFor(service.baseUrl())));
+        GuestSessionController controller(std::make_shared<GuestApi>(configFor(service)));
         QSignalSpy taken(&controller, &GuestSessionController::sessionTaken);
 
         QVERIFY_THROWS_EXCEPTION(DecodingError, waitTask(controller.create(QStringLiteral("t1"), QStringLiteral("Лиса"))));
@@ -116,7 +130,7 @@ private Q_SLOTS:
         ManualClock clock;
         clock.install();
         FakeService service;
-        GuestSessionController controller(std::make_shared<GuestApi>(configFor(service.baseUrl())));
+        GuestSessionController controller(std::make_shared<GuestApi>(configFor(service)));
 
         QCOMPARE(waitTask(controller.restore(QStringLiteral("t1"))), false);
         QCOMPARE(service.requests().size(), 0);
@@ -140,7 +154,7 @@ private Q_SLOTS:
         clock.install();
         FakeService service;
         service.enqueue("POST", session, sessionAnswer("g-1"));
-        GuestSessionController controller(std::make_shared<GuestApi>(configFor(service.baseUrl())));
+        GuestSessionController controller(std::make_shared<GuestApi>(configFor(service)));
 
         try {
             waitTask(controller.validAccessToken());

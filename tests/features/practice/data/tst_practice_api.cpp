@@ -1,3 +1,4 @@
+#include "api_client_testing.h"
 #include "fake_service.h"
 #include "log_capture.h"
 #include "manual_clock.h"
@@ -15,10 +16,7 @@
 #include <QtTest>
 
 namespace {
-AppConfig configFor(const QUrl &base)
-{
-    return AppConfig::fromValues(QStringLiteral("development"), base.toString(), QStringLiteral("ws://127.0.0.1:1/v1/realtime"));
-}
+using ApiClientTesting::configFor;
 
 const QString sessions = QStringLiteral("/v1/practice/sessions");
 const QString commands = QStringLiteral("/v1/practice/sessions/s-1/commands");
@@ -61,7 +59,7 @@ private Q_SLOTS:
         QaDiagnostics::setEnabledForTesting(true);
         LogCapture log;
         // Resolved: the base's own path does not appear.
-        PracticeApi api(configFor(QUrl(service.baseUrl().toString() + QStringLiteral("/api"))));
+        PracticeApi api(configFor(service, QStringLiteral("/api")));
 
         QCOMPARE(waitTask(api.open()).value(QStringLiteral("phase")).toString(), QStringLiteral("QUESTION"));
         QaDiagnostics::setEnabledForTesting(false);
@@ -94,7 +92,7 @@ private Q_SLOTS:
         service.setAnswer("POST", commands, snapshot("REVEAL", 3));
         platform.keychain.setValue(KeychainChannel::setGuest, recordKey, createdRecord());
 
-        QCOMPARE(waitTask(PracticeApi(configFor(service.baseUrl())).open()).value(QStringLiteral("questionIndex")).toInt(), 3);
+        QCOMPARE(waitTask(PracticeApi(configFor(service)).open()).value(QStringLiteral("questionIndex")).toInt(), 3);
         QCOMPARE(service.requests().last().method, QByteArray("GET"));
         QCOMPARE(service.requests().last().header("x-practice-token"), QString(64, u'a').toLatin1());
         QCOMPARE(service.requests().last().header("content-type"), QByteArray("application/json"));
@@ -102,7 +100,7 @@ private Q_SLOTS:
         // After a restart with a command still unconfirmed, that command goes instead of the read.
         const QString pending = QStringLiteral(R"({"requestId":"p-1","kind":"ANSWER","questionIndex":3,"optionKey":"B"})");
         platform.keychain.setValue(KeychainChannel::setGuest, recordKey, createdRecord(pending));
-        waitTask(PracticeApi(configFor(service.baseUrl())).open());
+        waitTask(PracticeApi(configFor(service)).open());
         QCOMPARE(service.requests().last().path, commands);
         QCOMPARE(service.requests().last().body, pending.toUtf8());
         QVERIFY(storedRecord(platform.keychain).value(QStringLiteral("pending")).isNull());
@@ -114,7 +112,7 @@ private Q_SLOTS:
         FakeService service;
         platform.keychain.setValue(KeychainChannel::setGuest, recordKey, createdRecord());
         service.setAnswer("GET", QStringLiteral("/v1/practice/sessions/s-1"), snapshot("QUESTION"));
-        PracticeApi api(configFor(service.baseUrl()));
+        PracticeApi api(configFor(service));
         waitTask(api.open());
 
         service.enqueue("POST", commands, FakeResponse::json(500, "{}"));
@@ -154,7 +152,7 @@ private Q_SLOTS:
         FakeService service;
         platform.keychain.setValue(KeychainChannel::setGuest, recordKey, createdRecord());
         service.setAnswer("GET", QStringLiteral("/v1/practice/sessions/s-1"), snapshot("QUESTION"));
-        PracticeApi api(configFor(service.baseUrl()));
+        PracticeApi api(configFor(service));
         waitTask(api.open());
 
         service.setAnswer("POST", commands, FakeResponse::held());
@@ -192,7 +190,7 @@ private Q_SLOTS:
         service.enqueue("POST", sessions, FakeResponse::json(R"({"sessionId":null,"phase":"QUESTION"})"));
         service.enqueue("POST", sessions, FakeResponse::json(503, "{}"));
         service.enqueue("POST", sessions, snapshot("QUESTION"));
-        PracticeApi api(configFor(service.baseUrl()));
+        PracticeApi api(configFor(service));
 
         QVERIFY_THROWS_EXCEPTION(DecodingError, waitTask(api.open()));
         QVERIFY_THROWS_EXCEPTION(PracticeSessionError, waitTask(api.command(QStringLiteral("SKIP"), 0)));
@@ -214,7 +212,7 @@ private Q_SLOTS:
         FakeService service;
         service.setAnswer("POST", sessions, snapshot("QUESTION"));
         platform.keychain.setValue(KeychainChannel::setGuest, recordKey, QStringLiteral("[1,2]"));
-        PracticeApi api(configFor(service.baseUrl()));
+        PracticeApi api(configFor(service));
 
         QVERIFY_THROWS_EXCEPTION(DecodingError, waitTask(api.open()));
         QCOMPARE(service.requests().size(), 0);
@@ -233,7 +231,7 @@ private Q_SLOTS:
         TestPlatform platform;
         FakeService service;
         service.setFallback([](const RecordedRequest &) { return FakeResponse::json(R"({"sessionId":"../x y"})"); });
-        PracticeApi api(configFor(service.baseUrl()));
+        PracticeApi api(configFor(service));
         waitTask(api.open());
         waitTask(api.command(QStringLiteral("NEXT"), 0));
         QCOMPARE(service.requests().last().path, QStringLiteral("/v1/practice/sessions/..%2Fx%20y/commands"));

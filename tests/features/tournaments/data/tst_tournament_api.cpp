@@ -72,15 +72,11 @@ private Q_SLOTS:
         TournamentApi api(config);
         wait(call(api));
 
-        QCOMPARE(service.requests().size(), 1);
+        verifyPlayerRequest(service, method, target, body, !body.isEmpty(),
+                            bearer ? std::optional<QByteArray>("Bearer tok") : std::nullopt);
+        if (QTest::currentTestFailed())
+            return;
         const RecordedRequest &r = service.requests().first();
-        QCOMPARE(r.method, method);
-        QCOMPARE(r.target(), target);
-        QCOMPARE(headerOf(r, "authorization"), bearer ? std::optional<QByteArray>("Bearer tok") : std::nullopt);
-        QCOMPARE(r.header("x-player-version"), QByteArray("1.1.20"));
-        QCOMPARE(QString::fromUtf8(r.body), QString::fromUtf8(body));
-        QCOMPARE(headerOf(r, "content-type"),
-                 body.isEmpty() ? std::nullopt : std::optional<QByteArray>("application/json"));
         const bool isEnroll = target.endsWith(QLatin1String("/enroll"));
         QCOMPARE(r.hasHeader("x-request-id"), isEnroll);
         if (isEnroll)
