@@ -25,7 +25,7 @@ T.Popup {
     enter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: ArenaWindowMedia.disableAnimations ? 0 : 160 } }
     exit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: ArenaWindowMedia.disableAnimations ? 0 : 160 } }
 
-    Timer { id: hideTimer; interval: ArenaTheme.snackBarMs; onTriggered: control.close() }
+    AppTimer { id: hideTimer; interval: ArenaTheme.snackBarMs; onTriggered: control.close() }
 
     contentItem: ArenaLabel {
         text: control.text
