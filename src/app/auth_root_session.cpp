@@ -14,16 +14,6 @@ AuthRootSession::AuthRootSession(AuthController *controller, QObject *parent)
     connect(m_controller, &AuthController::changed, this, &RootSession::changed);
 }
 
-static_assert(int(AuthStatus::loading) == int(RootSession::Status::loading)
-              && int(AuthStatus::signedIn) == int(RootSession::Status::signedIn)
-              && int(AuthStatus::offline) == int(RootSession::Status::offline));
-
-RootSession::Status AuthRootSession::status() const
-{
-    // The two enumerations list the states in the same order.
-    return Status(int(m_controller->status()));
-}
-
 QCoro::Task<QString> AuthRootSession::validAccessToken()
 {
     QPointer<AuthController> controller = m_controller;

@@ -12,7 +12,7 @@ public:
     AuthRootSession(const AppConfig &config, QObject *parent = nullptr);
     explicit AuthRootSession(AuthController *controller, QObject *parent = nullptr);
 
-    Status status() const override;
+    AuthStatus status() const override { return m_controller->status(); }
     QCoro::Task<QString> validAccessToken() override;
     AuthController *auth() const override { return m_controller; }
 

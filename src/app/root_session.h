@@ -13,15 +13,12 @@
 class RootSession : public QObject {
     Q_OBJECT
     QML_ANONYMOUS
-    Q_PROPERTY(Status status READ status NOTIFY changed)
+    Q_PROPERTY(AuthController::AuthStatus status READ status NOTIFY changed)
     // The session controller itself, for the sign-in flow; none behind a test double.
     Q_PROPERTY(AuthController *auth READ auth CONSTANT)
 public:
-    enum class Status { loading, signedOut, verification, signedIn, expired, suspended, offline };
-    Q_ENUM(Status)
-
     using QObject::QObject;
-    virtual Status status() const = 0;
+    virtual AuthStatus status() const = 0;
     virtual QCoro::Task<QString> validAccessToken() = 0;
     virtual AuthController *auth() const { return nullptr; }
 

@@ -86,20 +86,20 @@ void VelmoraAppState::startAfterFirstFrame(QQuickWindow *window)
 
 void VelmoraAppState::authChanged()
 {
-    const RootSession::Status status = m_controller->status();
+    const AuthStatus status = m_controller->status();
     if (m_lastStatus == status)
         return;
     m_lastStatus = status;
     ++m_generation;
     Q_EMIT generationChanged();
 
-    if (status == RootSession::Status::signedIn) {
+    if (status == AuthStatus::SignedIn) {
         restorePreferences();
         return;
     }
     m_preferences->apply(QVariantMap());
-    if (status == RootSession::Status::signedOut || status == RootSession::Status::expired
-        || status == RootSession::Status::suspended)
+    if (status == AuthStatus::SignedOut || status == AuthStatus::Expired
+        || status == AuthStatus::Suspended)
         popToFirstAfterNextFrame();
 }
 

@@ -58,7 +58,7 @@ private:
     ArenaPreferences *m_preferences = nullptr;
     RootSession *m_controller = nullptr;
     RootDelegate *m_delegate = nullptr;
-    std::optional<RootSession::Status> m_lastStatus;
+    std::optional<AuthStatus> m_lastStatus;
     int m_generation = 0;
     std::unique_ptr<ClockTimer> m_startFallback;
 };

@@ -19,7 +19,7 @@
 
 namespace {
 
-using Status = RootSession::Status;
+using Status = AuthStatus;
 
 class FakeSession : public RootSession {
 public:
@@ -33,7 +33,7 @@ public:
     }
 
 private:
-    Status m_status = Status::loading;
+    Status m_status = Status::Loading;
 };
 
 FakeSession *lastSession = nullptr;
@@ -194,7 +194,7 @@ private Q_SLOTS:
         QVERIFY2(loadRoot(), qPrintable(m_harness->lastErrors()));
         QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "authFlow"); }));
 
-        lastSession->set(Status::signedIn);
+        lastSession->set(Status::SignedIn);
         QVERIFY(QmlHarness::waitFor([&] { return preferences()->highContrast(); }));
         QVERIFY(preferences()->reducedMotion());
         QVERIFY(ArenaWindowMedia::instance()->highContrast());
@@ -204,13 +204,13 @@ private Q_SLOTS:
 
         // A notice that leaves the status as it was (a silent refresh) does nothing.
         const int generation = state()->generation();
-        lastSession->set(Status::signedIn);
+        lastSession->set(Status::SignedIn);
         m_harness->settle(50);
         QCOMPARE(state()->generation(), generation);
         QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/player/profile")).size(), 1);
 
         // Any other status turns both flags off at once.
-        lastSession->set(Status::offline);
+        lastSession->set(Status::Offline);
         QVERIFY(!preferences()->highContrast());
         QVERIFY(!preferences()->reducedMotion());
         QVERIFY(!ArenaWindowMedia::instance()->highContrast());
@@ -221,9 +221,9 @@ private Q_SLOTS:
         m_service->setAnswer("GET", QStringLiteral("/compatibility"), FakeResponse::json(R"({"status":"COMPATIBLE"})"));
         m_service->enqueue("GET", QStringLiteral("/v1/player/profile"), FakeResponse::held());
         QVERIFY2(loadRoot(), qPrintable(m_harness->lastErrors()));
-        lastSession->set(Status::signedIn);
+        lastSession->set(Status::SignedIn);
         QVERIFY(QmlHarness::waitFor([&] { return m_service->heldCount() == 1; }));
-        lastSession->set(Status::signedOut);
+        lastSession->set(Status::SignedOut);
         QVERIFY(m_service->release(FakeResponse::json(R"({"settings":{"highContrast":true}})")));
         m_harness->settle(200);
         QVERIFY(!preferences()->highContrast());
@@ -236,12 +236,12 @@ private Q_SLOTS:
         m_service->enqueue("GET", QStringLiteral("/v1/player/profile"), FakeResponse::json(500, R"({"settings":{"highContrast":true}})"));
         QVERIFY2(loadRoot(), qPrintable(m_harness->lastErrors()));
         preferences()->apply(QVariantMap{{"reducedMotion", true}});
-        lastSession->set(Status::signedIn);
+        lastSession->set(Status::SignedIn);
         QVERIFY(m_service->waitForRequests(2));
         m_harness->settle(100);
         QVERIFY(preferences()->reducedMotion());
-        lastSession->set(Status::verification);
-        lastSession->set(Status::signedIn);
+        lastSession->set(Status::Verification);
+        lastSession->set(Status::SignedIn);
         QVERIFY(m_service->waitForRequests(3));
         m_harness->settle(100);
         QVERIFY(!preferences()->highContrast());
@@ -252,12 +252,12 @@ private Q_SLOTS:
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("to");
         QTest::addColumn<bool>("pops");
-        QTest::newRow("signed in to signed out") << int(Status::signedIn) << int(Status::signedOut) << true;
-        QTest::newRow("loading to signed out") << int(Status::loading) << int(Status::signedOut) << true;
-        QTest::newRow("to expired") << int(Status::signedIn) << int(Status::expired) << true;
-        QTest::newRow("to suspended") << int(Status::signedIn) << int(Status::suspended) << true;
-        QTest::newRow("to offline") << int(Status::signedIn) << int(Status::offline) << false;
-        QTest::newRow("to verification") << int(Status::signedOut) << int(Status::verification) << false;
+        QTest::newRow("signed in to signed out") << int(Status::SignedIn) << int(Status::SignedOut) << true;
+        QTest::newRow("loading to signed out") << int(Status::Loading) << int(Status::SignedOut) << true;
+        QTest::newRow("to expired") << int(Status::SignedIn) << int(Status::Expired) << true;
+        QTest::newRow("to suspended") << int(Status::SignedIn) << int(Status::Suspended) << true;
+        QTest::newRow("to offline") << int(Status::SignedIn) << int(Status::Offline) << false;
+        QTest::newRow("to verification") << int(Status::SignedOut) << int(Status::Verification) << false;
     }
 
     void statusChangesPopAfterTheNextFrame()
@@ -294,8 +294,8 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "authFlow"); }));
         Navigator::instance()->push(QVariant::fromValue(Navigator::Page::GuestJourney));
         QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 2; }));
-        lastSession->set(Status::signedOut);
-        lastSession->set(Status::signedIn); // before the frame is drawn
+        lastSession->set(Status::SignedOut);
+        lastSession->set(Status::SignedIn); // before the frame is drawn
         m_harness->settle(300);
         QCOMPARE(Navigator::instance()->depth(), 2);
     }

@@ -62,7 +62,7 @@ struct Fixture {
     {
         storeSession(60000);
         waitTask(controller.restore());
-        QCOMPARE(controller.status(), AuthStatus::signedIn);
+        QCOMPARE(controller.status(), AuthStatus::SignedIn);
         seen.clear();
     }
 };
@@ -92,10 +92,10 @@ private Q_SLOTS:
         QStringList names;
         for (int i = 0; i < meta.keyCount(); ++i)
             names << QString::fromLatin1(meta.key(i)) + u'=' + QString::number(meta.value(i));
-        QCOMPARE(names, QStringList({"loading=0", "signedOut=1", "verification=2", "signedIn=3", "expired=4",
-                                     "suspended=5", "offline=6"}));
+        QCOMPARE(names, QStringList({"Loading=0", "SignedOut=1", "Verification=2", "SignedIn=3", "Expired=4",
+                                     "Suspended=5", "Offline=6"}));
         Fixture f;
-        QCOMPARE(f.controller.status(), AuthStatus::loading);
+        QCOMPARE(f.controller.status(), AuthStatus::Loading);
     }
 
     void restoreRefreshesWithinTheMargin_data()
@@ -120,8 +120,8 @@ private Q_SLOTS:
         f.storeSession(expiresInMs);
         waitTask(f.controller.restore());
         QCOMPARE(f.service.requestsTo(kRefresh).size(), refreshes);
-        QCOMPARE(f.controller.status(), AuthStatus::signedIn);
-        QCOMPARE(f.seen, QList<AuthStatus>{AuthStatus::signedIn});
+        QCOMPARE(f.controller.status(), AuthStatus::SignedIn);
+        QCOMPARE(f.seen, QList<AuthStatus>{AuthStatus::SignedIn});
         QCOMPARE(waitTask(f.controller.validAccessToken()), token);
         QCOMPARE(log.eventNames().last(), refreshes ? QStringLiteral("auth.refresh_success") : QStringLiteral("auth.restore_valid"));
         if (refreshes)
@@ -133,10 +133,10 @@ private Q_SLOTS:
         QTest::addColumn<QString>("record"); // empty: none
         QTest::addColumn<bool>("locked");
         QTest::addColumn<AuthStatus>("status");
-        QTest::newRow("nothing stored") << QString() << false << AuthStatus::signedOut;
-        QTest::newRow("keychain locked") << storedRecord("A", "R", kNow + 600000) << true << AuthStatus::offline;
+        QTest::newRow("nothing stored") << QString() << false << AuthStatus::SignedOut;
+        QTest::newRow("keychain locked") << storedRecord("A", "R", kNow + 600000) << true << AuthStatus::Offline;
         QTest::newRow("record of the wrong shape") << QStringLiteral("{\"accessToken\":[],\"refreshToken\":\"R\"}") << false
-                                                   << AuthStatus::signedOut;
+                                                   << AuthStatus::SignedOut;
     }
 
     void restoreWithoutAUsableSession()
@@ -180,7 +180,7 @@ private Q_SLOTS:
         QCOMPARE(waitTask(f.controller.validAccessToken()), QStringLiteral("A1"));
         QCOMPARE(waitTask(f.controller.validAccessToken()), QStringLiteral("A1"));
         QCOMPARE(f.service.requestsTo(kRefresh).size(), 1);
-        QCOMPARE(f.controller.status(), AuthStatus::signedIn);
+        QCOMPARE(f.controller.status(), AuthStatus::SignedIn);
         QVERIFY(f.seen.isEmpty());
     }
 
@@ -210,17 +210,17 @@ private Q_SLOTS:
         } catch (const AuthFailure &failure) {
             QCOMPARE(failure.status(), std::optional<int>(status));
         }
-        QCOMPARE(f.controller.status(), AuthStatus::expired);
-        QCOMPARE(f.seen, QList<AuthStatus>{AuthStatus::expired});
+        QCOMPARE(f.controller.status(), AuthStatus::Expired);
+        QCOMPARE(f.seen, QList<AuthStatus>{AuthStatus::Expired});
         QVERIFY(!f.controller.tokens());
         QVERIFY(f.platform.keychain.keys(kSession).isEmpty());
         QCOMPARE(f.platform.keychain.keys(kGuest), QStringList{QStringLiteral("velmora.practice.v1")});
         // Nothing left to refresh with.
         QCOMPARE(failureCode(f.controller.validAccessToken()), QStringLiteral("SESSION_EXPIRED"));
-        QCOMPARE(f.controller.status(), AuthStatus::expired);
+        QCOMPARE(f.controller.status(), AuthStatus::Expired);
 
         f.controller.showSignedOut();
-        QCOMPARE(f.controller.status(), AuthStatus::signedOut);
+        QCOMPARE(f.controller.status(), AuthStatus::SignedOut);
     }
 
     // Any other failure: offline when it happens at start, no change while signed in.
@@ -229,10 +229,10 @@ private Q_SLOTS:
         QTest::addColumn<bool>("signedInFirst");
         QTest::addColumn<bool>("timeout");
         QTest::addColumn<AuthStatus>("status");
-        QTest::newRow("503 at start") << false << false << AuthStatus::offline;
-        QTest::newRow("503 signed in") << true << false << AuthStatus::signedIn;
-        QTest::newRow("time-out at start") << false << true << AuthStatus::offline;
-        QTest::newRow("time-out signed in") << true << true << AuthStatus::signedIn;
+        QTest::newRow("503 at start") << false << false << AuthStatus::Offline;
+        QTest::newRow("503 signed in") << true << false << AuthStatus::SignedIn;
+        QTest::newRow("time-out at start") << false << true << AuthStatus::Offline;
+        QTest::newRow("time-out signed in") << true << true << AuthStatus::SignedIn;
     }
 
     void failedRefreshKeepsASignedInPlayer()
@@ -267,7 +267,7 @@ private Q_SLOTS:
             waitTask(std::move(run)); // restore never fails
         }
         QCOMPARE(f.controller.status(), status);
-        QCOMPARE(f.seen, signedInFirst ? QList<AuthStatus>{} : QList<AuthStatus>{AuthStatus::offline});
+        QCOMPARE(f.seen, signedInFirst ? QList<AuthStatus>{} : QList<AuthStatus>{AuthStatus::Offline});
         QVERIFY(f.platform.keychain.value(kSession, SecureSessionStore::keySession));
         const QList<QJsonObject> failures = log.events(QStringLiteral("auth.refresh_failure"));
         QCOMPARE(failures.size(), 1);
@@ -302,7 +302,7 @@ private Q_SLOTS:
         f.storeSession(1000);
         f.platform.keychain.setValue(kSession, SecureSessionStore::keyRefreshRetry, QStringLiteral("{broken"));
         waitTask(f.controller.restore());
-        QCOMPARE(f.controller.status(), AuthStatus::signedOut);
+        QCOMPARE(f.controller.status(), AuthStatus::SignedOut);
         QVERIFY(f.service.requests().isEmpty());
         QVERIFY(f.platform.keychain.keys(kSession).isEmpty());
     }
@@ -318,7 +318,7 @@ private Q_SLOTS:
         auto waiting = f.controller.validAccessToken();
         QVERIFY(f.service.waitForRequests(1));
         waitTask(f.controller.logout());
-        QCOMPARE(f.controller.status(), AuthStatus::signedOut);
+        QCOMPARE(f.controller.status(), AuthStatus::SignedOut);
         QCOMPARE(f.service.requestsTo(kLogout).first().header("authorization"), QByteArray("Bearer A0"));
         QVERIFY(f.platform.keychain.keys(kSession).isEmpty());
         const int writes = f.platform.keychain.writes();
@@ -326,8 +326,8 @@ private Q_SLOTS:
         QVERIFY(f.service.release(FakeResponse::json(tokenAnswer("A1", "R1", kNow + 900000))));
         QCOMPARE(failureCode(std::move(waiting)), QStringLiteral("SESSION_EXPIRED"));
         QTest::qWait(20);
-        QCOMPARE(f.controller.status(), AuthStatus::signedOut);
-        QCOMPARE(f.seen, QList<AuthStatus>{AuthStatus::signedOut});
+        QCOMPARE(f.controller.status(), AuthStatus::SignedOut);
+        QCOMPARE(f.seen, QList<AuthStatus>{AuthStatus::SignedOut});
         QVERIFY(!f.controller.tokens());
         QCOMPARE(f.platform.keychain.writes(), writes);
         QVERIFY(f.platform.keychain.keys(kSession).isEmpty());
@@ -339,7 +339,7 @@ private Q_SLOTS:
         f.controller.showSignedOut();
         f.seen.clear();
         QCOMPARE(failureCode(f.controller.validAccessToken()), QStringLiteral("SESSION_EXPIRED"));
-        QCOMPARE(f.controller.status(), AuthStatus::signedOut);
+        QCOMPARE(f.controller.status(), AuthStatus::SignedOut);
         QVERIFY(f.seen.isEmpty());
         QVERIFY(f.service.requests().isEmpty());
     }
@@ -350,13 +350,13 @@ private Q_SLOTS:
         QTest::addColumn<AuthStatus>("status");
         QTest::addColumn<QString>("failureCode"); // "-" no failure, "" a failure that is no AuthFailure
 
-        QTest::newRow("accepted") << FakeResponse::json(tokenAnswer("A1", "R1", kNow + 900000)) << AuthStatus::signedIn << "-";
-        QTest::newRow("suspended") << FakeResponse::json(403, "{\"code\":\"ACCOUNT_SUSPENDED\"}") << AuthStatus::suspended
+        QTest::newRow("accepted") << FakeResponse::json(tokenAnswer("A1", "R1", kNow + 900000)) << AuthStatus::SignedIn << "-";
+        QTest::newRow("suspended") << FakeResponse::json(403, "{\"code\":\"ACCOUNT_SUSPENDED\"}") << AuthStatus::Suspended
                                    << "ACCOUNT_SUSPENDED";
-        QTest::newRow("wrong password") << FakeResponse::json(401, "{\"code\":\"INVALID_CREDENTIALS\"}") << AuthStatus::signedOut
+        QTest::newRow("wrong password") << FakeResponse::json(401, "{\"code\":\"INVALID_CREDENTIALS\"}") << AuthStatus::SignedOut
                                         << "INVALID_CREDENTIALS";
-        QTest::newRow("network down") << FakeResponse::dropped() << AuthStatus::signedOut << "";
-        QTest::newRow("not JSON") << FakeResponse::text(500, "oops") << AuthStatus::signedOut << "";
+        QTest::newRow("network down") << FakeResponse::dropped() << AuthStatus::SignedOut << "";
+        QTest::newRow("not JSON") << FakeResponse::text(500, "oops") << AuthStatus::SignedOut << "";
     }
 
     void login()
@@ -381,16 +381,16 @@ private Q_SLOTS:
         }
         QCOMPARE(code, failureCode);
         QCOMPARE(f.controller.status(), status);
-        QCOMPARE(f.seen, QList<AuthStatus>({AuthStatus::loading, status}));
+        QCOMPARE(f.seen, QList<AuthStatus>({AuthStatus::Loading, status}));
 
         const QJsonObject device = f.service.requestsTo(kLogin).first().json().value("device").toObject();
         QCOMPARE(device.value("installId").toString(), *f.platform.keychain.value(kSession, SecureSessionStore::keyInstallId));
-        QCOMPARE(bool(f.platform.keychain.value(kSession, SecureSessionStore::keySession)), status == AuthStatus::signedIn);
+        QCOMPARE(bool(f.platform.keychain.value(kSession, SecureSessionStore::keySession)), status == AuthStatus::SignedIn);
         const QList<QJsonObject> failures = log.events(QStringLiteral("auth.login_failure"));
         QCOMPARE(failures.size(), failureCode.size() > 1 ? 1 : 0);
         if (!failures.isEmpty())
             QCOMPARE(failures.first().value("code").toString(), failureCode);
-        if (status == AuthStatus::signedIn)
+        if (status == AuthStatus::SignedIn)
             QCOMPARE(log.events(QStringLiteral("auth.login_success")).first().value("sessionId").toString(), "s-1");
     }
 
@@ -417,10 +417,10 @@ private Q_SLOTS:
         QCOMPARE(::failureCode(f.controller.registerAccount(QStringLiteral("a@b.c"), QStringLiteral("pw"))), failureCode);
         QVERIFY(f.platform.keychain.value(kSession, SecureSessionStore::keyInstallId));
         if (failureCode.isEmpty()) {
-            QCOMPARE(f.controller.status(), AuthStatus::verification);
+            QCOMPARE(f.controller.status(), AuthStatus::Verification);
             QCOMPARE(f.controller.challengeId(), std::optional<QString>(QStringLiteral("c-1")));
         } else {
-            QCOMPARE(f.controller.status(), AuthStatus::signedOut);
+            QCOMPARE(f.controller.status(), AuthStatus::SignedOut);
             QVERIFY(f.seen.isEmpty());
         }
     }
@@ -437,9 +437,9 @@ private Q_SLOTS:
         f.service.enqueue("POST", QStringLiteral("/v1/auth/verify"), FakeResponse::json(tokenAnswer("A1", "R1", kNow + 900000)));
 
         QCOMPARE(failureCode(f.controller.verify(QStringLiteral("000000"))), QStringLiteral("CODE_INVALID"));
-        QCOMPARE(f.controller.status(), AuthStatus::verification);
+        QCOMPARE(f.controller.status(), AuthStatus::Verification);
         waitTask(f.controller.verify(QStringLiteral("123456")));
-        QCOMPARE(f.controller.status(), AuthStatus::signedIn);
+        QCOMPARE(f.controller.status(), AuthStatus::SignedIn);
         const QList<RecordedRequest> sent = f.service.requestsTo(QStringLiteral("/v1/auth/verify"));
         QCOMPARE(sent[1].json().value("challengeId").toString(), "c-1");
         QCOMPARE(sent[1].json().value("code").toString(), "123456");
@@ -454,7 +454,7 @@ private Q_SLOTS:
         f.clock.setNowMs(kNow + 3600000); // an expired token is still sent, without a refresh
         f.service.setAnswer("POST", kLogout, FakeResponse::dropped());
         QVERIFY_THROWS_EXCEPTION(HttpTransportError, waitTask(f.controller.logout()));
-        QCOMPARE(f.controller.status(), AuthStatus::signedOut);
+        QCOMPARE(f.controller.status(), AuthStatus::SignedOut);
         QVERIFY(f.platform.keychain.keys(kSession).isEmpty());
         QCOMPARE(f.platform.keychain.keys(kGuest).size(), 1);
         QVERIFY(f.service.requestsTo(kRefresh).isEmpty());

@@ -20,23 +20,23 @@ private Q_SLOTS:
         QQuickItem *root = harness.loadText(
             "import QtQuick\nimport Velmora\nItem {\n"
             "  property AuthController auth\n"
-            "  property bool signedOut: auth && auth.statusName === \"signedOut\"\n"
+            "  property bool signedOut: auth && auth.status === AuthController.SignedOut\n"
             "  property int status: auth ? auth.status : -1\n"
             "  function signIn() { auth.signIn(\"kid@example.org\", \"pw\") }\n"
             "}\n",
             {{QStringLiteral("auth"), QVariant::fromValue(&controller)}});
         QVERIFY2(root, qPrintable(harness.lastErrors()));
-        QCOMPARE(root->property("status").toInt(), int(AuthStatus::loading));
+        QCOMPARE(root->property("status").toInt(), int(AuthStatus::Loading));
         QCOMPARE(root->property("signedOut").toBool(), false);
         controller.showSignedOut();
         QCOMPARE(root->property("signedOut").toBool(), true);
-        QCOMPARE(root->property("status").toInt(), int(AuthStatus::signedOut));
+        QCOMPARE(root->property("status").toInt(), int(AuthStatus::SignedOut));
 
         // The views' actions start the operation; the outcome arrives through the status.
         service.setAnswer("POST", QStringLiteral("/v1/auth/login"),
                           FakeResponse::json(tokenAnswer(QStringLiteral("A"), QStringLiteral("R"), QDateTime::currentMSecsSinceEpoch() + 600000)));
         QMetaObject::invokeMethod(root, "signIn");
-        QVERIFY(QmlHarness::waitFor([&] { return root->property("status").toInt() == int(AuthStatus::signedIn); }));
+        QVERIFY(QmlHarness::waitFor([&] { return root->property("status").toInt() == int(AuthStatus::SignedIn); }));
         QCOMPARE(service.requests().size(), 1);
     }
 };

@@ -34,26 +34,26 @@ private Q_SLOTS:
         {
             AuthController controller(config);
             waitTask(controller.restore());
-            QCOMPARE(controller.status(), AuthStatus::signedOut);
+            QCOMPARE(controller.status(), AuthStatus::SignedOut);
             waitTask(controller.login(QStringLiteral("demo@velmora.test"), QStringLiteral("velmora-demo")));
-            QCOMPARE(controller.status(), AuthStatus::signedIn);
+            QCOMPARE(controller.status(), AuthStatus::SignedIn);
         }
         {
             // A new run finds the session in the keychain without asking the server.
             AuthController controller(config);
             const int before = int(service.requests().size());
             waitTask(controller.restore());
-            QCOMPARE(controller.status(), AuthStatus::signedIn);
+            QCOMPARE(controller.status(), AuthStatus::SignedIn);
             QCOMPARE(int(service.requests().size()), before);
             QCOMPARE(waitTask(controller.validAccessToken()), QStringLiteral("access-1"));
 
             waitTask(controller.logout());
-            QCOMPARE(controller.status(), AuthStatus::signedOut);
+            QCOMPARE(controller.status(), AuthStatus::SignedOut);
         }
         {
             AuthController controller(config);
             waitTask(controller.restore());
-            QCOMPARE(controller.status(), AuthStatus::signedOut);
+            QCOMPARE(controller.status(), AuthStatus::SignedOut);
         }
         const KeyValueStore session = KeyValueStore::session({});
         for (const char *key : {"a2_session_v2", "a2_access", "a2_refresh", "a2_expiry", "a2_install_id", "a2_refresh_retry"})

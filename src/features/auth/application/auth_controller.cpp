@@ -7,7 +7,6 @@
 #include "features/auth/application/refresh_flight.h"
 #include "platform/clock.h"
 
-#include <QMetaEnum>
 
 #include <QCoro/QCoroSignal>
 
@@ -107,11 +106,6 @@ AuthController::AuthController(const AppConfig &config, QObject *parent)
 
 AuthController::~AuthController() = default;
 
-QString AuthController::statusName() const
-{
-    return QString::fromLatin1(QMetaEnum::fromType<AuthStatus>().valueToKey(int(m_status)));
-}
-
 void AuthController::notify()
 {
     Q_EMIT changed();
@@ -142,19 +136,19 @@ QCoro::Task<void> AuthController::restore()
     if (!guard)
         co_return;
     if (readFailed) {
-        setStatus(AuthStatus::offline);
+        setStatus(AuthStatus::Offline);
         notify();
         co_return;
     }
     if (!stored) {
-        setStatus(AuthStatus::signedOut);
+        setStatus(AuthStatus::SignedOut);
         logEvent(QStringLiteral("auth.restore_empty"));
         notify();
         co_return;
     }
     m_tokens = stored;
     if (!expiresWithinMargin(*stored)) {
-        setStatus(AuthStatus::signedIn);
+        setStatus(AuthStatus::SignedIn);
         logEvent(QStringLiteral("auth.restore_valid"));
         notify();
         co_return;
@@ -250,7 +244,7 @@ QCoro::Task<AuthTokens> AuthController::refreshBody()
     }
 
     if (!failure) {
-        setStatus(AuthStatus::signedIn);
+        setStatus(AuthStatus::SignedIn);
         logEvent(QStringLiteral("auth.refresh_success"), QStringLiteral("sessionId"), sessionIdField(fresh));
         notify();
         co_return fresh;
@@ -261,7 +255,7 @@ QCoro::Task<AuthTokens> AuthController::refreshBody()
         // The store has wiped the set already: back to the sign-in screen.
         m_tokens.reset();
         endSessionEpoch();
-        setStatus(AuthStatus::signedOut);
+        setStatus(AuthStatus::SignedOut);
         notify();
         std::rethrow_exception(sessionExpired());
     }
@@ -275,9 +269,9 @@ QCoro::Task<AuthTokens> AuthController::refreshBody()
         }
         if (!guard)
             std::rethrow_exception(failure);
-        setStatus(AuthStatus::expired);
-    } else if (m_status != AuthStatus::signedIn) {
-        setStatus(AuthStatus::offline);
+        setStatus(AuthStatus::Expired);
+    } else if (m_status != AuthStatus::SignedIn) {
+        setStatus(AuthStatus::Offline);
     }
     notify();
     std::rethrow_exception(failure);
@@ -301,7 +295,7 @@ QCoro::Task<void> AuthController::login(QString identifier, QString password)
     const SecureSessionStore store = m_store;
     logEvent(QStringLiteral("auth.login_start"));
     endSessionEpoch();
-    setStatus(AuthStatus::loading);
+    setStatus(AuthStatus::Loading);
     notify();
 
     std::exception_ptr failure;
@@ -318,7 +312,7 @@ QCoro::Task<void> AuthController::login(QString identifier, QString password)
     if (!guard)
         co_return;
     if (!failure) {
-        setStatus(AuthStatus::signedIn);
+        setStatus(AuthStatus::SignedIn);
         logEvent(QStringLiteral("auth.login_success"), QStringLiteral("sessionId"), sessionIdField(tokens));
         notify();
         co_return;
@@ -327,10 +321,10 @@ QCoro::Task<void> AuthController::login(QString identifier, QString password)
         std::rethrow_exception(failure);
     } catch (const AuthFailure &authFailure) {
         logEvent(QStringLiteral("auth.login_failure"), QStringLiteral("code"), authFailure.code());
-        setStatus(authFailure.code() == QLatin1String("ACCOUNT_SUSPENDED") ? AuthStatus::suspended
-                                                                            : AuthStatus::signedOut);
+        setStatus(authFailure.code() == QLatin1String("ACCOUNT_SUSPENDED") ? AuthStatus::Suspended
+                                                                            : AuthStatus::SignedOut);
     } catch (...) {
-        setStatus(AuthStatus::signedOut);
+        setStatus(AuthStatus::SignedOut);
     }
     notify();
     std::rethrow_exception(failure);
@@ -352,7 +346,7 @@ QCoro::Task<void> AuthController::registerAccount(QString identifier, QString pa
     if (!guard)
         co_return;
     m_challengeId = challengeId;
-    setStatus(AuthStatus::verification);
+    setStatus(AuthStatus::Verification);
     notify();
 }
 
@@ -373,7 +367,7 @@ QCoro::Task<void> AuthController::verify(QString code)
     co_await store.write(tokens);
     if (!guard)
         co_return;
-    setStatus(AuthStatus::signedIn);
+    setStatus(AuthStatus::SignedIn);
     notify();
 }
 
@@ -406,7 +400,7 @@ QCoro::Task<void> AuthController::logout()
         m_tokens.reset();
         m_challengeId.reset();
         endSessionEpoch();
-        setStatus(AuthStatus::signedOut);
+        setStatus(AuthStatus::SignedOut);
         logEvent(QStringLiteral("auth.logout_complete"));
         notify();
     }
@@ -418,7 +412,7 @@ QCoro::Task<void> AuthController::logout()
 
 void AuthController::showSignedOut()
 {
-    setStatus(AuthStatus::signedOut);
+    setStatus(AuthStatus::SignedOut);
     notify();
 }
 

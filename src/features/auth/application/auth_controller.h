@@ -22,13 +22,11 @@ class AuthController : public QObject, public AccessTokenProvider {
     QML_ELEMENT
     QML_UNCREATABLE("The root component owns the one AuthController.")
     Q_PROPERTY(AuthStatus status READ status NOTIFY statusChanged)
-    // QML reads enum keys only when they start with a capital: views compare this name instead
-    // (or use the status as an index, the keys being in page order).
-    Q_PROPERTY(QString statusName READ statusName NOTIFY statusChanged)
 
 public:
-    // The sign-in flow picks its page by this order.
-    enum class AuthStatus { loading, signedOut, verification, signedIn, expired, suspended, offline };
+    // The one session status of the program (the root reads it too); QML reads its keys as
+    // AuthController.SignedIn.
+    enum class AuthStatus { Loading, SignedOut, Verification, SignedIn, Expired, Suspended, Offline };
     Q_ENUM(AuthStatus)
 
     // A token is refreshed when it expires within this margin.
@@ -43,7 +41,6 @@ public:
     std::shared_ptr<AuthApi> sharedApi() const { return m_api; }
     const SecureSessionStore &store() const { return m_store; }
     AuthStatus status() const { return m_status; }
-    QString statusName() const;
     const std::optional<AuthTokens> &tokens() const { return m_tokens; }
     const std::optional<QString> &challengeId() const { return m_challengeId; }
 
@@ -59,8 +56,8 @@ public:
     QCoro::Task<void> logout();
     Q_INVOKABLE void showSignedOut();
 
-    // For views (the C++ coroutines above cannot be called from QML): start an operation and
-    // leave its outcome to the status.
+    // The session actions views call (QML cannot await the coroutines above): each starts the
+    // coroutine of the same meaning and leaves its outcome to the status.
     Q_INVOKABLE void restoreSession();
     Q_INVOKABLE void signIn(const QString &identifier, const QString &password);
     Q_INVOKABLE void signUp(const QString &identifier, const QString &password);
@@ -82,8 +79,8 @@ private:
 
     std::shared_ptr<AuthApi> m_api;
     SecureSessionStore m_store;
-    AuthStatus m_status = AuthStatus::loading;
-    AuthStatus m_notifiedStatus = AuthStatus::loading;
+    AuthStatus m_status = AuthStatus::Loading;
+    AuthStatus m_notifiedStatus = AuthStatus::Loading;
     std::optional<AuthTokens> m_tokens;
     std::optional<QString> m_challengeId;
     std::shared_ptr<RefreshFlight> m_running;

@@ -87,7 +87,7 @@ void AuthFlowState::start()
     m_controller->restoreSession();
 }
 
-AuthStatus AuthFlowState::status() const { return m_controller ? m_controller->status() : AuthStatus::loading; }
+AuthStatus AuthFlowState::status() const { return m_controller ? m_controller->status() : AuthStatus::Loading; }
 
 bool AuthFlowState::production() const
 {
@@ -97,7 +97,7 @@ bool AuthFlowState::production() const
 void AuthFlowState::controllerNotified()
 {
     const AuthStatus now = status();
-    if (m_previousStatus && now == AuthStatus::signedOut && *m_previousStatus != AuthStatus::signedOut) {
+    if (m_previousStatus && now == AuthStatus::SignedOut && *m_previousStatus != AuthStatus::SignedOut) {
         m_registering = false;
         m_recovering = false;
         m_error.clear();
@@ -116,13 +116,13 @@ void AuthFlowState::skipIntroUnderReducedMotion()
 {
     // A card shown in place of the intro counts as the intro skipped: it does not come later,
     // over the card, when animations are turned back on.
-    if (m_reducedMotion && status() == AuthStatus::signedOut)
+    if (m_reducedMotion && status() == AuthStatus::SignedOut)
         m_introDone = true;
 }
 
 void AuthFlowState::foregrounded()
 {
-    if (m_controller && status() == AuthStatus::offline)
+    if (m_controller && status() == AuthStatus::Offline)
         m_controller->restoreSession();
 }
 
@@ -138,14 +138,14 @@ void AuthFlowState::setReducedMotion(bool reducedMotion)
 QString AuthFlowState::page() const
 {
     switch (status()) {
-    case AuthStatus::loading: return QStringLiteral("loading");
-    case AuthStatus::signedOut:
+    case AuthStatus::Loading: return QStringLiteral("loading");
+    case AuthStatus::SignedOut:
         return !m_introDone && !m_reducedMotion ? QStringLiteral("intro") : QStringLiteral("card");
-    case AuthStatus::verification: return QStringLiteral("card");
-    case AuthStatus::signedIn: return QStringLiteral("signedIn");
-    case AuthStatus::expired: return QStringLiteral("expired");
-    case AuthStatus::suspended: return QStringLiteral("suspended");
-    case AuthStatus::offline: return QStringLiteral("offline");
+    case AuthStatus::Verification: return QStringLiteral("card");
+    case AuthStatus::SignedIn: return QStringLiteral("signedIn");
+    case AuthStatus::Expired: return QStringLiteral("expired");
+    case AuthStatus::Suspended: return QStringLiteral("suspended");
+    case AuthStatus::Offline: return QStringLiteral("offline");
     }
     return QStringLiteral("loading");
 }
@@ -200,7 +200,7 @@ void AuthFlowState::setNewPassword(const QString &value)
 
 QString AuthFlowState::card() const
 {
-    if (status() == AuthStatus::verification)
+    if (status() == AuthStatus::Verification)
         return QStringLiteral("verification");
     if (m_recovering && m_stage == RecoveryStage::success)
         return QStringLiteral("recoverySuccess");
@@ -366,9 +366,9 @@ QString AuthFlowState::secondLink() const
 QString AuthFlowState::stateTitle() const
 {
     switch (status()) {
-    case AuthStatus::expired: return QStringLiteral("Сессия завершена");
-    case AuthStatus::suspended: return QStringLiteral("Аккаунт приостановлен");
-    case AuthStatus::offline: return QStringLiteral("Нет подключения");
+    case AuthStatus::Expired: return QStringLiteral("Сессия завершена");
+    case AuthStatus::Suspended: return QStringLiteral("Аккаунт приостановлен");
+    case AuthStatus::Offline: return QStringLiteral("Нет подключения");
     default: return {};
     }
 }
@@ -376,9 +376,9 @@ QString AuthFlowState::stateTitle() const
 QString AuthFlowState::stateMessage() const
 {
     switch (status()) {
-    case AuthStatus::expired: return QStringLiteral("Войдите снова, чтобы продолжить.");
-    case AuthStatus::suspended: return QStringLiteral("Доступ ограничен. Обратитесь в поддержку.");
-    case AuthStatus::offline: return QStringLiteral("Сессия будет проверена после восстановления сети.");
+    case AuthStatus::Expired: return QStringLiteral("Войдите снова, чтобы продолжить.");
+    case AuthStatus::Suspended: return QStringLiteral("Доступ ограничен. Обратитесь в поддержку.");
+    case AuthStatus::Offline: return QStringLiteral("Сессия будет проверена после восстановления сети.");
     default: return {};
     }
 }
@@ -386,25 +386,25 @@ QString AuthFlowState::stateMessage() const
 QString AuthFlowState::stateIcon() const
 {
     switch (status()) {
-    case AuthStatus::expired: return QStringLiteral("lock_clock");
-    case AuthStatus::suspended: return QStringLiteral("block");
-    case AuthStatus::offline: return QStringLiteral("cloud_off");
+    case AuthStatus::Expired: return QStringLiteral("lock_clock");
+    case AuthStatus::Suspended: return QStringLiteral("block");
+    case AuthStatus::Offline: return QStringLiteral("cloud_off");
     default: return {};
     }
 }
 
 bool AuthFlowState::stateHasAction() const
 {
-    return status() == AuthStatus::expired || status() == AuthStatus::offline;
+    return status() == AuthStatus::Expired || status() == AuthStatus::Offline;
 }
 
 void AuthFlowState::stateAction()
 {
     if (!m_controller)
         return;
-    if (status() == AuthStatus::expired)
+    if (status() == AuthStatus::Expired)
         m_controller->showSignedOut();
-    else if (status() == AuthStatus::offline)
+    else if (status() == AuthStatus::Offline)
         m_controller->restoreSession();
 }
 

@@ -424,7 +424,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("challengeId").toString(), QStringLiteral("rc-1"));
         QCOMPARE(body.value("code").toString(), QStringLiteral("123456"));
         QCOMPARE(body.value("newPassword").toString(), QStringLiteral(" New password 1"));
-        QCOMPARE(m_controller->statusName(), QStringLiteral("signedOut"));
+        QCOMPARE(m_controller->status(), AuthStatus::SignedOut);
 
         QCOMPARE(buttonLabel(), QStringLiteral("Перейти ко входу"));
         QVERIFY(press());
