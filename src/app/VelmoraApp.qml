@@ -12,15 +12,14 @@ Item {
     VelmoraAppState {
         id: appState
     }
-    // Later in this turn of the loop: the host places the root in its window after creating it.
-    Component.onCompleted: Qt.callLater(function() { appState.startAfterFirstFrame(root.Window.window) })
+    Component.onCompleted: appState.startAfterFirstFrame(root)
 
     // The templates' page stack: no style plugin is loaded before the first frame.
     T.StackView {
         id: stack
         objectName: "rootStack"
         anchors.fill: parent
-        initialItem: firstPage
+        initialItem: rootPage
         background: Rectangle { color: ArenaTheme.highContrast ? ArenaTheme.flatBackdrop : "#02091B" }
         Component.onCompleted: Navigator.stack = stack
 
@@ -33,25 +32,22 @@ Item {
         replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.moveMs } }
     }
 
-    Component {
-        id: firstPage
-        Item {
-            objectName: "rootPage"
-            readonly property var delegate: appState.delegate
+    // The first page, for the whole run: the stack takes it over.
+    Item {
+        id: rootPage
+        objectName: "rootPage"
 
-            // By URL, so that only the page shown is compiled: the first frame waits for the launch
-            // screen alone.
-            Loader {
-                anchors.fill: parent
-                source: parent.delegate.pageUrl
-                onLoaded: {
-                    if (item.hasOwnProperty("delegate"))
-                        item.delegate = Qt.binding(function() { return appState.delegate })
-                    if (item.hasOwnProperty("controller"))
-                        item.controller = appState.controller.auth
-                }
+        // By URL, so that only the page shown is compiled: the first frame waits for the launch
+        // screen alone.
+        Loader {
+            anchors.fill: parent
+            source: appState.delegate.pageUrl
+            onLoaded: {
+                if (item.hasOwnProperty("delegate"))
+                    item.delegate = appState.delegate
+                if (item.hasOwnProperty("controller"))
+                    item.controller = appState.controller.auth
             }
         }
     }
-
 }

@@ -72,16 +72,22 @@ RootDelegate *VelmoraAppState::delegate()
     return m_delegate;
 }
 
-void VelmoraAppState::startAfterFirstFrame(QQuickWindow *window)
+void VelmoraAppState::startAfterFirstFrame(QQuickItem *root)
 {
-    RootDelegate *root = delegate();
-    if (!window) {
-        root->start();
-        return;
-    }
-    afterNextFrame(window, root, [root] { root->start(); });
-    // A window that draws nothing (hidden) must not hold the check back.
-    m_startFallback = Clock::current().startTimer(500, false, root, [root] { root->start(); });
+    QMetaObject::invokeMethod(
+        this,
+        [this, item = QPointer<QQuickItem>(root)] {
+            RootDelegate *check = delegate();
+            QQuickWindow *window = item ? item->window() : nullptr;
+            if (!window) {
+                check->start();
+                return;
+            }
+            afterNextFrame(window, check, [check] { check->start(); });
+            // A window that draws nothing (hidden) must not hold the check back.
+            m_startFallback = Clock::current().startTimer(500, false, check, [check] { check->start(); });
+        },
+        Qt::QueuedConnection);
 }
 
 void VelmoraAppState::authChanged()

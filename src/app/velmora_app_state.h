@@ -40,9 +40,11 @@ public:
     // Made at the first build; it starts the version check.
     RootDelegate *delegate();
     int generation() const { return m_generation; }
-    // Starts the version check once the window has drawn its first frame (the launch screen), so
-    // that the request's set-up does not delay it; at once when there is no window.
-    Q_INVOKABLE void startAfterFirstFrame(QQuickWindow *window);
+    // Starts the version check once the root's window has drawn its first frame (the launch
+    // screen), so that the request's set-up does not delay it; at once when there is no window.
+    // The window is looked up later in this turn of the loop: the host places the root in its
+    // window after creating it.
+    Q_INVOKABLE void startAfterFirstFrame(QQuickItem *root);
 
     // How the root makes its session controller (the sign-in session plugs in here).
     static void setSessionFactory(SessionFactory factory);

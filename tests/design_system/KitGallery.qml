@@ -76,21 +76,21 @@ R4Background {
             R4Card {
                 Layout.fillWidth: true
                 borderColor: ArenaTheme.primary
-                action: function() {}
+                tappable: true
                 Row {
                     spacing: 12
                     ArenaIcon { name: "emoji_events"; color: ArenaTheme.primary; size: 28 }
                     Text { text: "Выбранная карточка"; font: ArenaTheme.titleMedium; color: ArenaTheme.headlineColor; anchors.verticalCenter: parent.verticalCenter }
                 }
             }
-            R4Action { Layout.fillWidth: true; label: "Войти"; icon: "login"; action: function() {} }
-            R4Action { Layout.fillWidth: true; label: "Играть сейчас"; icon: "bolt"; energetic: true; large: true; action: function() {} }
-            R4Action { Layout.fillWidth: true; label: "Регистрация закрыта"; icon: "block"; energetic: true }
+            R4Action { Layout.fillWidth: true; label: "Войти"; icon: "login" }
+            R4Action { Layout.fillWidth: true; label: "Играть сейчас"; icon: "bolt"; energetic: true; large: true }
+            R4Action { Layout.fillWidth: true; label: "Регистрация закрыта"; icon: "block"; energetic: true; active: false }
             Row {
                 spacing: 6
-                R4RoundIcon { icon: "notifications"; action: function() {} }
-                R4RoundIcon { icon: "settings"; tint: ArenaTheme.primary; action: function() {} }
-                R4RoundIcon { icon: "close"; tint: ArenaTheme.coral; action: function() {} }
+                R4RoundIcon { icon: "notifications" }
+                R4RoundIcon { icon: "settings"; tint: ArenaTheme.primary }
+                R4RoundIcon { icon: "close"; tint: ArenaTheme.coral }
                 R4Sprite { anchors.verticalCenter: parent.verticalCenter }
             }
             Row {
@@ -124,7 +124,7 @@ R4Background {
                     title: "Не удалось загрузить турниры"
                     message: "Подключитесь к сети и повторите попытку."
                     actionLabel: "Ещё раз"
-                    action: function() {}
+                    hasAction: true
                 }
             }
             Rectangle {
@@ -156,8 +156,8 @@ R4Background {
                     anchors.fill: parent
                     title: "Турниры"
                     actions: [
-                        R4RoundIcon { icon: "filter_list"; action: function() {} },
-                        R4RoundIcon { icon: "favorite_border"; tint: ArenaTheme.coral; action: function() {} }
+                        R4RoundIcon { icon: "filter_list" },
+                        R4RoundIcon { icon: "favorite_border"; tint: ArenaTheme.coral }
                     ]
                     Column {
                         anchors.fill: parent

@@ -13,7 +13,7 @@ R4Background {
         R4Page {
             anchors.fill: parent
             title: "Настройки"
-            actions: [ R4RoundIcon { id: help; icon: "help_outline"; action: function() {} } ]
+            actions: [ R4RoundIcon { id: help; icon: "help_outline" } ]
             Column {
                 width: parent.width
                 spacing: 4

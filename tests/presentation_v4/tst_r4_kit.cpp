@@ -91,7 +91,7 @@ private Q_SLOTS:
         QCOMPARE(card->property("border").value<QObject *>()->property("width").toReal(), width);
     }
 
-    void actionWithoutHandlerIsFlatAndDisabled_data()
+    void inactiveActionIsFlatAndDisabled_data()
     {
         QTest::addColumn<bool>("energetic");
         QTest::addColumn<bool>("withAction");
@@ -102,7 +102,7 @@ private Q_SLOTS:
         QTest::newRow("energetic without action") << true << false << "r4ActionFlat";
     }
 
-    void actionWithoutHandlerIsFlatAndDisabled()
+    void inactiveActionIsFlatAndDisabled()
     {
         QFETCH(bool, energetic);
         QFETCH(bool, withAction);
@@ -111,7 +111,7 @@ private Q_SLOTS:
         QQuickItem *root = harness.loadText(
             QByteArray("import QtQuick\nimport Velmora\nItem { property int taps: 0\n"
                        "R4Action { objectName: 'action'; width: 300; label: 'Играть'; energetic: ")
-            + (energetic ? "true" : "false") + (withAction ? "; action: function() { parent.taps++ }" : "") + " } }\n");
+            + (energetic ? "true" : "false") + (withAction ? "; onTriggered: parent.taps++" : "; active: false") + " } }\n");
         QVERIFY2(root, qPrintable(harness.lastErrors()));
         for (const char *name : {"r4ActionCalm", "r4ActionEnergetic", "r4ActionFlat"})
             QCOMPARE(harness.find(QString::fromLatin1(name))->isVisible(), fill == QLatin1String(name));
@@ -129,7 +129,7 @@ private Q_SLOTS:
         QQuickItem *root = harness.loadText(
             "import QtQuick\nimport Velmora\nItem { property int runs: 0\n"
             "R4State { objectName: 'withAction'; width: 400; height: 600; icon: 'cloud_off'; title: 'Ошибка';"
-            " actionLabel: 'Обновить список'; action: function() { parent.runs++ } }\n"
+            " actionLabel: 'Обновить список'; hasAction: true; onActionTriggered: parent.runs++ }\n"
             "R4State { objectName: 'noAction'; x: 400; width: 400; height: 600; title: 'Пусто'; actionLabel: 'Повторить' } }\n");
         QVERIFY2(root, qPrintable(harness.lastErrors()));
         QQuickItem *withAction = harness.find(QStringLiteral("withAction"));

@@ -22,10 +22,9 @@ T.Button {
 
     // The row is centred in whatever width the button is given.
     contentItem: Item {
-        implicitWidth: row.implicitWidth
-        implicitHeight: row.implicitHeight
+        implicitWidth: children[0].implicitWidth
+        implicitHeight: children[0].implicitHeight
         Row {
-            id: row
             anchors.centerIn: parent
             spacing: control.spacing
             ArenaIcon {

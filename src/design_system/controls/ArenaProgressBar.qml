@@ -16,16 +16,18 @@ T.ProgressBar {
     contentItem: Item {
         clip: true
         Rectangle {
-            id: bar
+            // While moving, the segment sweeps from just left of the track to its right end.
+            readonly property bool moving: control.indeterminate && !ArenaWindowMedia.disableAnimations && control.visible
+            property real sweep
             height: parent.height
             radius: 2
             color: ArenaTheme.primary
             width: control.indeterminate ? parent.width * 0.3 : control.visualPosition * parent.width
-            x: 0
-            NumberAnimation on x {
+            x: moving ? -width + sweep * (control.width + width) : 0
+            NumberAnimation on sweep {
                 running: control.indeterminate && !ArenaWindowMedia.disableAnimations && control.visible
-                from: -bar.width
-                to: control.width
+                from: 0
+                to: 1
                 duration: 1200
                 loops: Animation.Infinite
             }

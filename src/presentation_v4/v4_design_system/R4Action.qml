@@ -3,15 +3,15 @@ import QtQuick.Templates as T
 import Velmora
 
 // The main full-width button: a blue-to-violet gradient (energetic: orange to green); flat and
-// disabled without an action.
+// disabled when not active. A click emits triggered().
 Item {
     id: root
     property string label
-    property var action: null
     property string icon
     property bool energetic: false
     property bool large: false
-    readonly property bool active: action !== null && action !== undefined
+    property bool active: true
+    signal triggered()
 
     implicitWidth: 240
     implicitHeight: large ? 64 : 50
@@ -58,7 +58,7 @@ Item {
         rightPadding: 16
         topPadding: 14
         bottomPadding: 14
-        onClicked: root.action()
+        onClicked: root.triggered()
         Accessible.name: root.label
 
         readonly property color foreground: enabled ? "white" : ArenaTheme.muted

@@ -2,12 +2,13 @@ import QtQuick
 import Velmora
 
 // A card: the surface with radius 22 and a border (white 70 % and 1.5 px in high contrast),
-// the content padded by insets. With an action it answers a tap.
+// the content padded by insets. A tappable card emits tapped().
 Rectangle {
     id: root
     property color borderColor: ArenaTheme.line
     property real insets: 18
-    property var action: null
+    property bool tappable: false
+    signal tapped()
     default property alias content: holder.data
 
     // From the content's implicit size, so that content filling the card does not loop.
@@ -39,15 +40,15 @@ Rectangle {
 
     Rectangle {
         anchors.fill: parent
-        radius: parent.radius
+        radius: root.radius
         color: ArenaTheme.primary
-        opacity: tap.pressed ? 0.12 : (hover.hovered && root.action ? 0.04 : 0)
-        visible: root.action !== null
+        opacity: tap.pressed ? 0.12 : (hover.hovered && root.tappable ? 0.04 : 0)
+        visible: root.tappable
     }
     TapHandler {
         id: tap
-        enabled: root.action !== null
-        onTapped: root.action()
+        enabled: root.tappable
+        onTapped: root.tapped()
     }
-    HoverHandler { id: hover; enabled: root.action !== null; cursorShape: Qt.PointingHandCursor }
+    HoverHandler { id: hover; enabled: root.tappable; cursorShape: Qt.PointingHandCursor }
 }

@@ -6,7 +6,7 @@ import Velmora
 Item {
     id: root
     property string title
-    property list<Item> actions
+    property alias actions: actionRow.children
     default property alias body: bodyHolder.data
 
     ColumnLayout {
@@ -30,8 +30,8 @@ Item {
                 elide: Text.ElideRight
             }
             Row {
+                id: actionRow
                 spacing: 4
-                data: root.actions
             }
         }
 

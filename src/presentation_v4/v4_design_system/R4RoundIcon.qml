@@ -2,13 +2,14 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// A 48 by 48 icon button.
+// A 48 by 48 icon button; a click emits triggered(), disabled when not active.
 Item {
     id: root
     property string icon
     property color tint: ArenaTheme.text
     property real size: 42
-    property var action: null
+    property bool active: true
+    signal triggered()
 
     implicitWidth: 48
     implicitHeight: 48
@@ -18,8 +19,8 @@ Item {
     T.ToolButton {
         id: button
         anchors.fill: parent
-        enabled: root.action !== null && root.action !== undefined
-        onClicked: root.action()
+        enabled: root.active
+        onClicked: root.triggered()
         Accessible.name: root.icon
 
         contentItem: ArenaIcon {

@@ -2,17 +2,18 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// A whole-page loading, empty or error panel, centred in the available height. With an action, or
-// a load that failed, it offers the one button "Повторить" (a failed load's reloads it).
+// A whole-page loading, empty or error panel, centred in the available height. With hasAction, or
+// a load that failed, it offers the one button "Повторить": it reloads the failed load and emits
+// actionTriggered().
 Flickable {
     id: root
     property string icon
     property string title
     property string message
-    property var action: null
+    property bool hasAction: false
     property LoadState load: null
-    readonly property bool offersRetry: (action !== null && action !== undefined)
-                                        || (load !== null && load.shown === LoadState.Failed)
+    readonly property bool loadFailed: load !== null && load.shown === LoadState.Failed
+    signal actionTriggered()
     property string actionLabel: "Повторить"
     property string image
 
@@ -79,12 +80,16 @@ Flickable {
         R4Action {
             id: stateAction
             objectName: "stateAction"
-            visible: root.offersRetry
+            visible: root.hasAction || root.loadFailed
             width: panel.inner
             // The label is fixed whatever actionLabel holds.
             label: "Повторить"
             icon: "arrow_forward"
-            action: root.action ? root.action : (root.offersRetry ? function() { root.load.reload() } : null)
+            onTriggered: {
+                if (root.loadFailed)
+                    root.load.reload()
+                root.actionTriggered()
+            }
         }
     }
 }

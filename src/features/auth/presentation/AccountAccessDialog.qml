@@ -32,6 +32,8 @@ ArenaDialog {
         }
     }
 
+    // Made at once rather than deferred: the dialog's fields are reached by id from above.
+    // qmllint disable deferred-property-id
     contentItem: Flickable {
         objectName: "accountAccessBody"
         implicitHeight: body.implicitHeight
@@ -149,6 +151,7 @@ ArenaDialog {
             }
         }
     }
+    // qmllint enable deferred-property-id
 
     footer: Row {
         spacing: 10

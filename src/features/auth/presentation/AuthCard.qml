@@ -130,7 +130,7 @@ R4Background {
                             else if (card.shown === "signIn" || card.shown === "registration")
                                 card.flowState.password = text
                         }
-                        submitAction: function() { card.flowState.submit() }
+                        onAccepted: card.flowState.submit()
                     }
                     Text {
                         objectName: "cardError"
@@ -147,7 +147,8 @@ R4Background {
                         width: parent.width
                         label: card.flowState.buttonLabel
                         icon: card.flowState.buttonIcon
-                        action: card.flowState.buttonEnabled ? function() { card.flowState.submit() } : null
+                        active: card.flowState.buttonEnabled
+                        onTriggered: card.flowState.submit()
                     }
                     Flow {
                         id: links

@@ -32,6 +32,9 @@ Item {
         }
     }
 
+    // The pages are made by the loader above, in this file's context, so they reach its ids; the
+    // lint cannot tell (Qt 6.4 has no bound components).
+    // qmllint disable unqualified
     Component {
         id: introPage
         AuthIntro {
@@ -47,4 +50,5 @@ Item {
     Component { id: statePage; AuthStatePage { flowState: authState } }
     // Built once per signed-in period: a silent token refresh leaves the page as it is.
     Component { id: shellPage; ProductV4App { controller: flow.controller } }
+    // qmllint enable unqualified
 }

@@ -5,8 +5,6 @@ import Velmora
 ArenaTextField {
     id: field
     property bool isNew: false
-    // Run when the user submits from the keyboard.
-    property var submitAction: null
     property bool obscured: true
 
     label: isNew ? "Новый пароль" : "Пароль"
@@ -16,7 +14,6 @@ ArenaTextField {
     passwordCharacter: "•"
     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
                       | (obscured ? Qt.ImhHiddenText : 0)
-    onAccepted: if (submitAction) submitAction()
 
     AuthIconButton {
         objectName: "passwordToggle"

@@ -13,6 +13,7 @@ R4DetailScaffold {
         icon: page.flowState ? page.flowState.stateIcon : ""
         title: page.flowState ? page.flowState.stateTitle : ""
         message: page.flowState ? page.flowState.stateMessage : ""
-        action: page.flowState && page.flowState.stateHasAction ? function() { page.flowState.stateAction() } : null
+        hasAction: page.flowState !== null && page.flowState.stateHasAction
+        onActionTriggered: page.flowState.stateAction()
     }
 }

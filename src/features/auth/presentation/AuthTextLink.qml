@@ -5,13 +5,12 @@ import Velmora
 // A text link of the sign-in cards.
 T.AbstractButton {
     id: control
-    implicitWidth: label.implicitWidth + 16
+    implicitWidth: implicitContentWidth + 16
     implicitHeight: 36
     Accessible.role: Accessible.Link
     Accessible.name: text
 
     contentItem: Text {
-        id: label
         text: control.text
         horizontalAlignment: Text.AlignHCenter
         verticalAlignment: Text.AlignVCenter

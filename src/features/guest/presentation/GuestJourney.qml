@@ -16,6 +16,7 @@ R4DetailScaffold {
     }
 
     T.AbstractButton {
+        id: back
         objectName: "guestBack"
         x: 12
         y: 8
@@ -24,6 +25,6 @@ R4DetailScaffold {
         onClicked: Navigator.pop()
         Accessible.name: "Назад"
         contentItem: ArenaIcon { name: "arrow_back"; size: 24 }
-        ArenaToolTip { visible: parent.hovered; text: "Назад" }
+        ArenaToolTip { visible: back.hovered; text: "Назад" }
     }
 }
