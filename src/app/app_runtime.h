@@ -21,7 +21,6 @@ public:
     ~AppRuntime() override;
 
     QQmlEngine *engine() const { return m_engine; }
-    QQuickItem *rootItem() const { return m_root; }
     // Russian as the only locale, with the toolkit's own Russian texts.
     static void installRussianLocale(QObject *owner);
     // Loads the root component into the window; false (with the errors on stderr) when it fails.

@@ -3,8 +3,6 @@
 #include "core/async/late_answer_guard.h"
 #include "platform/clock.h"
 
-LoadState::LoadState(QObject *parent) : QObject(parent) {}
-
 LoadState::LoadState(Loader loader, ErrorText errorText, QObject *parent)
     : QObject(parent), m_loader(std::move(loader)), m_errorText(std::move(errorText))
 {
@@ -79,9 +77,7 @@ QCoro::Task<void> LoadState::run()
     QVariant value;
     std::exception_ptr error;
     try {
-        if (!m_loader)
-            throw std::logic_error("LoadState without a loader");
-        // The loader is copied so that a new one set while this load runs does not end it.
+        // Copied: the lambda's captures must outlive its coroutine, also if this object goes.
         const Loader loader = m_loader;
         value = co_await loader();
     } catch (...) {

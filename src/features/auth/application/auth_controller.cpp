@@ -418,6 +418,4 @@ void AuthController::showSignedOut()
 
 void AuthController::restoreSession() { detach(restore()); }
 void AuthController::signIn(const QString &identifier, const QString &password) { detach(login(identifier, password)); }
-void AuthController::signUp(const QString &identifier, const QString &password) { detach(registerAccount(identifier, password)); }
-void AuthController::submitCode(const QString &code) { detach(verify(code)); }
 void AuthController::signOut() { detach(logout()); }

@@ -39,7 +39,6 @@ public:
     AuthApi &api() const { return *m_api; }
     // For callers whose request may outlive the controller.
     std::shared_ptr<AuthApi> sharedApi() const { return m_api; }
-    const SecureSessionStore &store() const { return m_store; }
     AuthStatus status() const { return m_status; }
     const std::optional<AuthTokens> &tokens() const { return m_tokens; }
     const std::optional<QString> &challengeId() const { return m_challengeId; }
@@ -60,8 +59,6 @@ public:
     // coroutine of the same meaning and leaves its outcome to the status.
     Q_INVOKABLE void restoreSession();
     Q_INVOKABLE void signIn(const QString &identifier, const QString &password);
-    Q_INVOKABLE void signUp(const QString &identifier, const QString &password);
-    Q_INVOKABLE void submitCode(const QString &code);
     Q_INVOKABLE void signOut();
 
 Q_SIGNALS:

@@ -34,8 +34,6 @@ public:
     QCoro::Task<QJsonObject> liveCheck(QString accessToken, QString attemptId);
     QCoro::Task<QJsonObject> liveCancel(QString accessToken, QString attemptId);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QUrl url(const QString &pathAndQuery) const;
     QCoro::Task<HttpResponse> send(HttpRequest request);

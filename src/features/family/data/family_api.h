@@ -38,8 +38,6 @@ public:
     QCoro::Task<void> unlink(QString childId, QString accessToken);
     QCoro::Task<QJsonArray> history(QString childId, QString accessToken);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> decoded(HttpRequest request);

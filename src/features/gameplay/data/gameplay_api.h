@@ -17,8 +17,6 @@ public:
     QCoro::Task<QJsonObject> state(QString sessionId, QString accessToken);
     QCoro::Task<QJsonObject> result(QString tournamentId, QString accessToken);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QUrl url(const QString &path) const;
     QCoro::Task<HttpResponse> send(HttpRequest request);

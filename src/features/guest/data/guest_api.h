@@ -23,8 +23,6 @@ public:
     QCoro::Task<QJsonObject> lobby(QString tournamentId, QString guestToken);
     QCoro::Task<QJsonObject> result(QString tournamentId, QString guestToken);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QUrl url(const QString &path) const;
     QCoro::Task<HttpResponse> send(HttpRequest request);

@@ -22,8 +22,6 @@ public:
     QCoro::Task<QJsonArray> preferences(QString accessToken);
     QCoro::Task<void> setPreference(QString accessToken, QString category, QString channel, bool enabled);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QUrl url(const QString &path) const;
     QCoro::Task<HttpResponse> send(HttpRequest request);

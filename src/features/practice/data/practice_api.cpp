@@ -204,7 +204,7 @@ QCoro::Task<QJsonObject> sendCommand(std::shared_ptr<State> state, QString kind,
 } // namespace
 
 PracticeApi::PracticeApi(AppConfig config, KeyValueStore storage)
-    : m_config(config), m_state(std::make_shared<State>(State{std::move(config), std::move(storage), {}, {}}))
+    : m_state(std::make_shared<State>(State{std::move(config), std::move(storage), {}, {}}))
 {
 }
 

@@ -34,12 +34,9 @@ public:
     // Sends one command; while an earlier one is unconfirmed, that one is sent instead.
     QCoro::Task<QJsonObject> command(QString kind, qint64 questionIndex, std::optional<QString> optionKey = std::nullopt);
 
-    const AppConfig &config() const { return m_config; }
-
     struct State;
 
 private:
-    AppConfig m_config;
     // Shared with running calls, so a call that outlives its screen still finishes safely.
     std::shared_ptr<State> m_state;
 };

@@ -30,8 +30,6 @@ public:
     QCoro::Task<void> feedback(QString accessToken, QString message, std::optional<QString> idempotencyKey = std::nullopt);
     QCoro::Task<void> requestAccountDeletion(QString accessToken, QString idempotencyKey);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QUrl url(const QString &path) const;
     QCoro::Task<HttpResponse> send(HttpRequest request);

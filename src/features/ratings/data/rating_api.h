@@ -41,8 +41,6 @@ public:
     QCoro::Task<QJsonObject> tournamentFeedback(QString tournamentId, QString accessToken);
     QCoro::Task<QJsonObject> rateTournament(QString tournamentId, QString accessToken, int score);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QCoro::Task<HttpResponse> send(HttpRequest request);
     QUrl url(const QString &pathAndQuery) const;

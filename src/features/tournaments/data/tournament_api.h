@@ -32,8 +32,6 @@ public:
     QCoro::Task<QJsonObject> leave(QString tournamentId, QString accessToken);
     QCoro::Task<QJsonObject> watch(QString tournamentId, QString accessToken);
 
-    const AppConfig &config() const { return m_config; }
-
 private:
     QCoro::Task<HttpResponse> send(HttpRequest request);
     QUrl url(const QString &pathAndQuery) const;
