@@ -1,11 +1,15 @@
 // The screen kit's rules: the desktop column, the card outline, the main button, the state panel,
 // the player avatar's built-in pictures and the launch screen.
+#include "core/async/load_state.h"
+#include "manual_clock.h"
 #include "platform/system_accessibility.h"
 #include "presentation_v4/v4_design_system/r4_layout.h"
 #include "qml_harness.h"
 
 #include <QQuickItem>
 #include <QtTest>
+
+#include <stdexcept>
 
 class TestR4Kit : public QObject {
     Q_OBJECT
@@ -121,6 +125,51 @@ private Q_SLOTS:
         QCOMPARE(root->property("taps").toInt(), withAction ? 1 : 0);
         const QColor label = harness.find(QStringLiteral("r4ActionLabel"))->property("color").value<QColor>();
         QCOMPARE(label.rgba(), withAction ? 0xFFFFFFFFu : 0xFF98A5BBu);
+    }
+
+    void statePanelShowsALoad()
+    {
+        ManualClock clock;
+        clock.install();
+        // Two failures, then an answer; each load takes 100 ms of the manual clock.
+        int loads = 0;
+        LoadState load(
+            [&loads]() -> QCoro::Task<QVariant> {
+                const int n = ++loads;
+                co_await Clock::current().sleep(100);
+                if (n < 3)
+                    throw std::runtime_error("refused");
+                co_return QVariant(n);
+            },
+            [](std::exception_ptr) { return QStringLiteral("Подключитесь к сети и повторите попытку."); });
+        QmlHarness harness(QSize(400, 600));
+        QQuickItem *panel = harness.loadText("import QtQuick\nimport Velmora\n"
+                                             "R4State { width: 400; height: 600; title: 'Турниры' }\n",
+                                             {{QStringLiteral("load"), QVariant::fromValue(&load)}});
+        QVERIFY2(panel, qPrintable(harness.lastErrors()));
+        const auto shows = [&](const char *name) { return harness.find(QString::fromLatin1(name))->isVisible(); };
+        const auto message = [&] { return harness.find(QStringLiteral("stateMessage"))->property("text").toString(); };
+
+        load.reload();
+        QVERIFY(shows("stateProgress"));
+        QVERIFY(!shows("stateAction"));
+        clock.advance(100);
+        QVERIFY(!shows("stateProgress"));
+        QVERIFY(shows("stateAction"));
+        QCOMPARE(message(), QStringLiteral("Подключитесь к сети и повторите попытку."));
+
+        // "Повторить" reloads; the failure stays on screen until the next answer.
+        QVERIFY(harness.click(harness.find(QStringLiteral("stateAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
+        QCOMPARE(loads, 2);
+        QVERIFY(shows("stateAction"));
+        QVERIFY(!shows("stateProgress"));
+        clock.advance(100);
+        load.reload();
+        clock.advance(100);
+        QCOMPARE(load.shown(), LoadState::Status::Ready);
+        QVERIFY(!shows("stateAction"));
+        QVERIFY(!shows("stateProgress"));
+        QCOMPARE(message(), QString());
     }
 
     void stateButtonAlwaysSaysRetry()

@@ -4,15 +4,17 @@ import Velmora
 
 // A whole-page loading, empty or error panel, centred in the available height. With hasAction, or
 // a load that failed, it offers the one button "Повторить": it reloads the failed load and emits
-// actionTriggered().
+// actionTriggered(). A load shows a moving bar while its loading panel shows, and its failure
+// sentence as the message unless one is given.
 Flickable {
     id: root
     property string icon
     property string title
-    property string message
+    property string message: loadFailed ? load.errorText : ""
     property bool hasAction: false
     property LoadState load: null
     readonly property bool loadFailed: load !== null && load.shown === LoadState.Failed
+    readonly property bool loading: load !== null && load.shown === LoadState.Loading
     signal actionTriggered()
     property string actionLabel: "Повторить"
     property string image
@@ -76,7 +78,14 @@ Flickable {
             horizontalAlignment: Text.AlignHCenter
             wrapMode: Text.WordWrap
         }
-        Item { width: 1; height: 18; visible: stateAction.visible }
+        Item { width: 1; height: 18; visible: stateAction.visible || stateProgress.visible }
+        ArenaProgressBar {
+            id: stateProgress
+            objectName: "stateProgress"
+            visible: root.loading
+            width: panel.inner
+            indeterminate: true
+        }
         R4Action {
             id: stateAction
             objectName: "stateAction"
