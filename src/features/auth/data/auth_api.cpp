@@ -26,23 +26,15 @@ QString failureCode(const QJsonObject &object)
 
 } // namespace
 
+// Each call reads its own failure from the answer.
 AuthApi::AuthApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Resolved, {})
 {
-}
-
-QUrl AuthApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
-
-QCoro::Task<HttpResponse> AuthApi::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return co_await client->send(std::move(request));
 }
 
 QCoro::Task<QJsonObject> AuthApi::exchange(HttpRequest request, bool onlyExactly200)
 {
-    const HttpResponse response = co_await send(std::move(request));
+    const HttpResponse response = co_await m_api.sendUnchecked(std::move(request));
     // Decoded first: a body that is not a JSON object fails the call whatever the status.
     const QJsonObject object = JsonBody::object(response);
     const bool accepted = onlyExactly200 ? response.status == 200 : response.isSuccess();
@@ -53,8 +45,8 @@ QCoro::Task<QJsonObject> AuthApi::exchange(HttpRequest request, bool onlyExactly
 
 QCoro::Task<QJsonObject> AuthApi::post(QString path, QByteArray body, QString accessToken)
 {
-    co_return co_await withTimeout(exchange(ApiRequest::command("POST", url(path), accessToken, std::move(body)), false),
-                                   timeoutMs);
+    co_return co_await withTimeout(
+        exchange(ApiRequest::command("POST", m_api.url(path), accessToken, std::move(body)), false), timeoutMs);
 }
 
 QCoro::Task<AuthTokens> AuthApi::login(QString identifier, QString password, QString installId)
@@ -149,12 +141,14 @@ QCoro::Task<QJsonObject> AuthApi::confirmAccessChange(QString accessToken, Order
 QCoro::Task<QJsonObject> AuthApi::accessSettings(QString accessToken)
 {
     co_return co_await withTimeout(
-        exchange(ApiRequest::read(url(QStringLiteral("/v1/auth/access-settings")), accessToken), true), timeoutMs);
+        exchange(ApiRequest::read(m_api.url(QStringLiteral("/v1/auth/access-settings")), accessToken), true),
+        timeoutMs);
 }
 
 QCoro::Task<QJsonObject> AuthApi::sessions(QString accessToken)
 {
-    const HttpResponse response = co_await send(ApiRequest::read(url(QStringLiteral("/v1/auth/sessions")), accessToken));
+    const HttpResponse response =
+        co_await m_api.sendUnchecked(ApiRequest::read(m_api.url(QStringLiteral("/v1/auth/sessions")), accessToken));
     if (response.status != 200)
         throw AuthFailure(QStringLiteral("SESSION_EXPIRED"));
     co_return JsonBody::object(response);
@@ -165,8 +159,8 @@ QCoro::Task<void> AuthApi::revokeSession(QString accessToken, QString sessionId)
     // "." and ".." would name another endpoint once a server normalises the path.
     if (sessionId.isEmpty() || sessionId == u'.' || sessionId == QLatin1String(".."))
         throw AuthFailure(QStringLiteral("SESSION_REVOKE_FAILED"));
-    const HttpResponse response = co_await send(
-        ApiRequest::bare("DELETE", url(QStringLiteral("/v1/auth/sessions/") + ApiUrl::segment(sessionId)), accessToken));
+    const HttpResponse response = co_await m_api.sendUnchecked(ApiRequest::bare(
+        "DELETE", m_api.url(QStringLiteral("/v1/auth/sessions/") + ApiUrl::segment(sessionId)), accessToken));
     if (!response.isSuccess())
         throw AuthFailure(QStringLiteral("SESSION_REVOKE_FAILED"));
 }

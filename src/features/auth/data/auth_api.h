@@ -1,8 +1,7 @@
 #pragma once
 
-#include "core/config/app_config.h"
 #include "core/format/ordered_json.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 #include "features/auth/data/auth_failure.h"
 #include "features/auth/data/auth_tokens.h"
 
@@ -22,7 +21,7 @@ public:
 
     explicit AuthApi(AppConfig config, std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
 
-    const AppConfig &config() const { return m_config; }
+    const AppConfig &config() const { return m_api.config(); }
 
     QCoro::Task<AuthTokens> login(QString identifier, QString password, QString installId);
     QCoro::Task<QJsonObject> registerAccount(QString identifier, QString password);
@@ -43,11 +42,8 @@ public:
     QCoro::Task<void> revokeSession(QString accessToken, QString sessionId);
 
 private:
-    QUrl url(const QString &path) const;
-    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> post(QString path, QByteArray body, QString accessToken = {});
     QCoro::Task<QJsonObject> exchange(HttpRequest request, bool onlyExactly200);
 
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

@@ -11,40 +11,23 @@ namespace {
 
 const QString livePath = QStringLiteral("/v1/player/billing/live/");
 
-// The answer of a call whose failures come from the response.
-HttpResponse checked(HttpResponse response)
-{
-    if (response.status >= 400)
-        throw BillingFailure();
-    return response;
-}
-
 } // namespace
 
 BillingRepository::BillingRepository(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Appended, failOnErrorStatus<BillingFailure>)
 {
-}
-
-QUrl BillingRepository::url(const QString &pathAndQuery) const { return ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery); }
-
-QCoro::Task<HttpResponse> BillingRepository::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return checked(co_await client->send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> BillingRepository::get(QString pathAndQuery, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(pathAndQuery), accessToken)));
+    co_return JsonBody::object(co_await m_api.send(ApiRequest::read(m_api.url(pathAndQuery), accessToken)));
 }
 
 QCoro::Task<QJsonObject> BillingRepository::post(QString path, QString accessToken, QByteArray body)
 {
-    HttpRequest request = ApiRequest::command("POST", url(path), accessToken, std::move(body));
+    HttpRequest request = ApiRequest::command("POST", m_api.url(path), accessToken, std::move(body));
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
-    co_return JsonBody::object(co_await send(std::move(request)));
+    co_return JsonBody::object(co_await m_api.send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> BillingRepository::liveCurrent(QString accessToken, std::optional<QString> beneficiaryAccountId)

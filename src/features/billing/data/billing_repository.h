@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -35,11 +34,8 @@ public:
     QCoro::Task<QJsonObject> liveCancel(QString accessToken, QString attemptId);
 
 private:
-    QUrl url(const QString &pathAndQuery) const;
-    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> get(QString pathAndQuery, QString accessToken);
     QCoro::Task<QJsonObject> post(QString path, QString accessToken, QByteArray body);
 
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

@@ -42,23 +42,15 @@ FamilyFailure failureFrom(const std::optional<QJsonObject> &body)
 
 } // namespace
 
+// Each call reads its own failure from the answer.
 FamilyApi::FamilyApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Resolved, {})
 {
-}
-
-QUrl FamilyApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
-
-QCoro::Task<HttpResponse> FamilyApi::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration. Each call reads its own failure.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return co_await client->send(std::move(request));
 }
 
 QCoro::Task<QJsonObject> FamilyApi::decoded(HttpRequest request)
 {
-    const HttpResponse response = co_await send(std::move(request));
+    const HttpResponse response = co_await m_api.sendUnchecked(std::move(request));
     const std::optional<QJsonObject> body = objectOf(response);
     if (response.status < 400 && body)
         co_return *body;
@@ -67,12 +59,12 @@ QCoro::Task<QJsonObject> FamilyApi::decoded(HttpRequest request)
 
 QCoro::Task<QJsonObject> FamilyApi::children(QString accessToken)
 {
-    return decoded(ApiRequest::read(url(QStringLiteral("/v1/family/v2/children")), accessToken));
+    return decoded(ApiRequest::read(m_api.url(QStringLiteral("/v1/family/v2/children")), accessToken));
 }
 
 QCoro::Task<QJsonObject> FamilyApi::overview(QString childId, QString accessToken)
 {
-    return decoded(ApiRequest::read(url(childPath(childId)), accessToken));
+    return decoded(ApiRequest::read(m_api.url(childPath(childId)), accessToken));
 }
 
 QCoro::Task<QJsonObject> FamilyApi::createChild(QString accessToken, NewChildAccount child)
@@ -85,9 +77,10 @@ QCoro::Task<QJsonObject> FamilyApi::createChild(QString accessToken, NewChildAcc
                                 .insert(QStringLiteral("city"), child.city)
                                 .insert(QStringLiteral("requestId"), child.requestId)
                                 .toJson();
-    HttpRequest request = ApiRequest::command("POST", url(QStringLiteral("/v1/family/v2/children")), accessToken, body);
+    HttpRequest request =
+        ApiRequest::command("POST", m_api.url(QStringLiteral("/v1/family/v2/children")), accessToken, body);
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
-    const HttpResponse response = co_await send(std::move(request));
+    const HttpResponse response = co_await m_api.sendUnchecked(std::move(request));
     if (response.status < 400)
         co_return JsonBody::object(response);
 
@@ -108,13 +101,14 @@ QCoro::Task<QJsonObject> FamilyApi::createChild(QString accessToken, NewChildAcc
 
 QCoro::Task<QJsonObject> FamilyApi::updateChild(QString childId, QString accessToken, QJsonObject changes)
 {
-    return decoded(ApiRequest::command("PATCH", url(childPath(childId)), accessToken,
+    return decoded(ApiRequest::command("PATCH", m_api.url(childPath(childId)), accessToken,
                                        QJsonDocument(changes).toJson(QJsonDocument::Compact)));
 }
 
 QCoro::Task<QJsonObject> FamilyApi::startContact(QString childId, QString accessToken)
 {
-    return decoded(ApiRequest::command("POST", url(childPath(childId, QStringLiteral("/contact"))), accessToken, "{}"));
+    return decoded(
+        ApiRequest::command("POST", m_api.url(childPath(childId, QStringLiteral("/contact"))), accessToken, "{}"));
 }
 
 QCoro::Task<QJsonObject> FamilyApi::confirmContact(QString childId, QString accessToken, QString challengeId, QString code)
@@ -123,20 +117,21 @@ QCoro::Task<QJsonObject> FamilyApi::confirmContact(QString childId, QString acce
                                 .insert(QStringLiteral("challengeId"), challengeId)
                                 .insert(QStringLiteral("code"), code)
                                 .toJson();
-    return decoded(ApiRequest::command("POST", url(childPath(childId, QStringLiteral("/contact/confirm"))), accessToken, body));
+    return decoded(ApiRequest::command("POST", m_api.url(childPath(childId, QStringLiteral("/contact/confirm"))),
+                                       accessToken, body));
 }
 
 QCoro::Task<QJsonObject> FamilyApi::participationPermission(QString childId, QString accessToken)
 {
-    return decoded(ApiRequest::read(url(permissionPath(childId)), accessToken));
+    return decoded(ApiRequest::read(m_api.url(permissionPath(childId)), accessToken));
 }
 
 QCoro::Task<QJsonObject> FamilyApi::changeParticipationPermission(QString childId, QString accessToken, QString action,
                                                                   QJsonObject body)
 {
-    const HttpResponse response = co_await send(ApiRequest::command(
-        "POST", url(permissionPath(childId, u'/' + ApiUrl::segment(action))), accessToken,
-        QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    const HttpResponse response = co_await m_api.sendUnchecked(
+        ApiRequest::command("POST", m_api.url(permissionPath(childId, u'/' + ApiUrl::segment(action))), accessToken,
+                            QJsonDocument(body).toJson(QJsonDocument::Compact)));
     if (response.status < 400)
         co_return JsonBody::object(response);
     throw failureFrom(objectOf(response));
@@ -145,17 +140,17 @@ QCoro::Task<QJsonObject> FamilyApi::changeParticipationPermission(QString childI
 QCoro::Task<void> FamilyApi::unlink(QString childId, QString accessToken)
 {
     HttpRequest request = ApiRequest::command(
-        "POST", url("/v1/family/children/" + ApiUrl::segment(childId) + "/unlink"), accessToken, "{}");
+        "POST", m_api.url("/v1/family/children/" + ApiUrl::segment(childId) + "/unlink"), accessToken, "{}");
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
-    const HttpResponse response = co_await send(std::move(request));
+    const HttpResponse response = co_await m_api.sendUnchecked(std::move(request));
     if (response.status >= 400)
         throw FamilyFailure();
 }
 
 QCoro::Task<QJsonArray> FamilyApi::history(QString childId, QString accessToken)
 {
-    const HttpResponse response =
-        co_await send(ApiRequest::read(url("/v1/family/children/" + ApiUrl::segment(childId) + "/history"), accessToken));
+    const HttpResponse response = co_await m_api.sendUnchecked(
+        ApiRequest::read(m_api.url("/v1/family/children/" + ApiUrl::segment(childId) + "/history"), accessToken));
     if (response.status >= 400)
         throw FamilyFailure();
     co_return JsonBody::array(response);

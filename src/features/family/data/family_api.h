@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -39,10 +38,7 @@ public:
     QCoro::Task<QJsonArray> history(QString childId, QString accessToken);
 
 private:
-    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> decoded(HttpRequest request);
-    QUrl url(const QString &path) const;
 
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

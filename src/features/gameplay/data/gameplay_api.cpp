@@ -5,35 +5,14 @@
 #include "core/network/json_body.h"
 #include "features/gameplay/data/gameplay_failure.h"
 
-namespace {
-
-// The answer of a call whose failures come from the response.
-HttpResponse checked(HttpResponse response)
-{
-    if (response.status >= 400)
-        throw GameplayFailure();
-    return response;
-}
-
-} // namespace
-
 GameplayApi::GameplayApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Resolved, failOnErrorStatus<GameplayFailure>)
 {
-}
-
-QUrl GameplayApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
-
-QCoro::Task<HttpResponse> GameplayApi::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return checked(co_await client->send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> GameplayApi::get(QString path, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(path), accessToken)));
+    co_return JsonBody::object(co_await m_api.send(ApiRequest::read(m_api.url(path), accessToken)));
 }
 
 QCoro::Task<QJsonObject> GameplayApi::active(QString accessToken)

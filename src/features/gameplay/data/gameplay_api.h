@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonObject>
 
@@ -18,10 +17,7 @@ public:
     QCoro::Task<QJsonObject> result(QString tournamentId, QString accessToken);
 
 private:
-    QUrl url(const QString &path) const;
-    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> get(QString path, QString accessToken);
 
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

@@ -9,14 +9,6 @@
 
 namespace {
 
-// The answer of a call whose failures come from the response.
-HttpResponse checked(HttpResponse response)
-{
-    if (response.status >= 400)
-        throw GuestFailure();
-    return response;
-}
-
 QString tournamentPath(const QString &prefix, const QString &tournamentId, const QString &suffix)
 {
     return prefix + ApiUrl::segment(tournamentId) + suffix;
@@ -25,29 +17,20 @@ QString tournamentPath(const QString &prefix, const QString &tournamentId, const
 } // namespace
 
 GuestApi::GuestApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Resolved, failOnErrorStatus<GuestFailure>)
 {
-}
-
-QUrl GuestApi::url(const QString &path) const { return ApiUrl::resolve(m_config.apiBaseUrl(), path); }
-
-QCoro::Task<HttpResponse> GuestApi::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return checked(co_await client->send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> GuestApi::post(QString path, QString guestToken, QByteArray body)
 {
-    HttpRequest request = ApiRequest::command("POST", url(path), guestToken, std::move(body));
+    HttpRequest request = ApiRequest::command("POST", m_api.url(path), guestToken, std::move(body));
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
-    co_return JsonBody::object(co_await send(std::move(request)));
+    co_return JsonBody::object(co_await m_api.send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> GuestApi::get(QString path, QString guestToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(path), guestToken)));
+    co_return JsonBody::object(co_await m_api.send(ApiRequest::read(m_api.url(path), guestToken)));
 }
 
 QCoro::Task<QJsonObject> GuestApi::createSession(QString tournamentId, QString nickname)

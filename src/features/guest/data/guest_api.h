@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -24,12 +23,9 @@ public:
     QCoro::Task<QJsonObject> result(QString tournamentId, QString guestToken);
 
 private:
-    QUrl url(const QString &path) const;
-    QCoro::Task<HttpResponse> send(HttpRequest request);
     // An empty token: a call made before the guest has a session.
     QCoro::Task<QJsonObject> post(QString path, QString guestToken, QByteArray body);
     QCoro::Task<QJsonObject> get(QString path, QString guestToken);
 
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

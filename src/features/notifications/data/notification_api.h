@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -23,9 +22,5 @@ public:
     QCoro::Task<void> setPreference(QString accessToken, QString category, QString channel, bool enabled);
 
 private:
-    QUrl url(const QString &path) const;
-    QCoro::Task<HttpResponse> send(HttpRequest request);
-
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

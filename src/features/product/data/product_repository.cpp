@@ -37,24 +37,15 @@ QByteArray compact(const QJsonObject &object) { return QJsonDocument(object).toJ
 
 } // namespace
 
+// Reads and commands read their failures differently: each call checks its own answer.
 ProductRepository::ProductRepository(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Appended, {})
 {
-}
-
-QUrl ProductRepository::url(const QString &path) const { return ApiUrl::append(m_config.apiBaseUrl(), path); }
-
-QCoro::Task<HttpResponse> ProductRepository::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration. Reads and commands read their
-    // failures differently.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return co_await client->send(std::move(request));
 }
 
 QCoro::Task<QJsonObject> ProductRepository::read(QString path, QString accessToken)
 {
-    const HttpResponse response = co_await send(ApiRequest::read(url(path), accessToken));
+    const HttpResponse response = co_await m_api.sendUnchecked(ApiRequest::read(m_api.url(path), accessToken));
     if (response.status >= 400)
         throw ProductFailure();
     co_return JsonBody::object(response);
@@ -62,7 +53,8 @@ QCoro::Task<QJsonObject> ProductRepository::read(QString path, QString accessTok
 
 QCoro::Task<void> ProductRepository::sendCommand(QByteArray method, QString path, QString accessToken, QByteArray body)
 {
-    const HttpResponse response = co_await send(ApiRequest::command(method, url(path), accessToken, std::move(body)));
+    const HttpResponse response =
+        co_await m_api.sendUnchecked(ApiRequest::command(method, m_api.url(path), accessToken, std::move(body)));
     if (response.status >= 400)
         throw ProductFailure(errorCode(response, commandCodePattern));
 }
@@ -89,8 +81,8 @@ QCoro::Task<QString> ProductRepository::uploadAvatar(QString accessToken, QByteA
                                 .insert(QStringLiteral("mimeType"), QStringLiteral("image/png"))
                                 .insert(QStringLiteral("base64"), QString::fromLatin1(png.toBase64()))
                                 .toJson();
-    const HttpResponse response =
-        co_await send(ApiRequest::command("POST", url(QStringLiteral("/v1/player/profile/avatar")), accessToken, body));
+    const HttpResponse response = co_await m_api.sendUnchecked(
+        ApiRequest::command("POST", m_api.url(QStringLiteral("/v1/player/profile/avatar")), accessToken, body));
     if (response.status >= 400)
         throw ProductFailure(errorCode(response, uploadCodePattern));
     const std::optional<QString> key =

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonObject>
 
@@ -31,11 +30,8 @@ public:
     QCoro::Task<void> requestAccountDeletion(QString accessToken, QString idempotencyKey);
 
 private:
-    QUrl url(const QString &path) const;
-    QCoro::Task<HttpResponse> send(HttpRequest request);
     QCoro::Task<QJsonObject> read(QString path, QString accessToken);
     QCoro::Task<void> sendCommand(QByteArray method, QString path, QString accessToken, QByteArray body);
 
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

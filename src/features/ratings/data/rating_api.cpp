@@ -7,35 +7,15 @@
 #include "core/network/request_ids.h"
 #include "features/ratings/data/rating_failure.h"
 
-namespace {
-
-// The answer of a call whose failures come from the response.
-HttpResponse checked(HttpResponse response)
-{
-    if (response.status >= 400)
-        throw RatingFailure();
-    return response;
-}
-
-} // namespace
-
 RatingApi::RatingApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Appended, failOnErrorStatus<RatingFailure>)
 {
-}
-
-QUrl RatingApi::url(const QString &pathAndQuery) const { return ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery); }
-
-QCoro::Task<HttpResponse> RatingApi::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return checked(co_await client->send(std::move(request)));
 }
 
 QCoro::Task<QJsonArray> RatingApi::summary(QString accessToken)
 {
-    co_return JsonBody::array(co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/ratings/summary")), accessToken)));
+    co_return JsonBody::array(
+        co_await m_api.send(ApiRequest::read(m_api.url(QStringLiteral("/v1/player/ratings/summary")), accessToken)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::leaderboard(QString accessToken, int offset, QString scopeKey, QString scopeType)
@@ -47,17 +27,19 @@ QCoro::Task<QJsonObject> RatingApi::leaderboard(QString accessToken, int offset,
                               .add(QStringLiteral("offset"), QString::number(offset))
                               .toString();
     co_return JsonBody::object(
-        co_await send(ApiRequest::read(url("/v1/player/ratings/leaderboard" + query), accessToken)));
+        co_await m_api.send(ApiRequest::read(m_api.url("/v1/player/ratings/leaderboard" + query), accessToken)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::authors(QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/ratings/authors")), accessToken)));
+    co_return JsonBody::object(
+        co_await m_api.send(ApiRequest::read(m_api.url(QStringLiteral("/v1/player/ratings/authors")), accessToken)));
 }
 
 QCoro::Task<QJsonArray> RatingApi::seasons(QString accessToken)
 {
-    co_return JsonBody::array(co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/seasons")), accessToken)));
+    co_return JsonBody::array(
+        co_await m_api.send(ApiRequest::read(m_api.url(QStringLiteral("/v1/player/seasons")), accessToken)));
 }
 
 QCoro::Task<QJsonArray> RatingApi::history(QString accessToken, RatingHistoryFilter filter)
@@ -69,60 +51,62 @@ QCoro::Task<QJsonArray> RatingApi::history(QString accessToken, RatingHistoryFil
                               .addIf(!filter.leagueCode.isEmpty(), QStringLiteral("leagueCode"), filter.leagueCode)
                               .toString();
     // The history alone is resolved against the base (the base's own path replaced).
-    co_return JsonBody::array(co_await send(
-        ApiRequest::read(ApiUrl::resolve(m_config.apiBaseUrl(), "/v1/player/history" + query), accessToken)));
+    co_return JsonBody::array(co_await m_api.send(
+        ApiRequest::read(ApiUrl::resolve(m_api.config().apiBaseUrl(), "/v1/player/history" + query), accessToken)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::historyDetail(QString historyId, QString accessToken)
 {
-    co_return JsonBody::object(
-        co_await send(ApiRequest::read(url("/v1/player/history/" + ApiUrl::segment(historyId)), accessToken)));
+    co_return JsonBody::object(co_await m_api.send(
+        ApiRequest::read(m_api.url("/v1/player/history/" + ApiUrl::segment(historyId)), accessToken)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::leagues(QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/leagues")), accessToken)));
+    co_return JsonBody::object(
+        co_await m_api.send(ApiRequest::read(m_api.url(QStringLiteral("/v1/player/leagues")), accessToken)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::ageLeagues(QString accessToken)
 {
-    std::shared_ptr<QaHttpClient> client = m_client;
-    const HttpResponse response =
-        co_await client->send(ApiRequest::read(url(QStringLiteral("/v1/player/age-leagues")), accessToken));
+    const HttpResponse response = co_await m_api.sendUnchecked(
+        ApiRequest::read(m_api.url(QStringLiteral("/v1/player/age-leagues")), accessToken));
     if (response.status == 404)
         co_return QJsonObject{{QStringLiteral("enabled"), false}};
-    co_return JsonBody::object(checked(response));
+    co_return JsonBody::object(failOnErrorStatus<RatingFailure>(response));
 }
 
 QCoro::Task<QJsonObject> RatingApi::chooseAgeLeague(QString leagueCode, QString accessToken)
 {
     const QByteArray body = OrderedJsonObject().insert(QStringLiteral("requestId"), newRequestId()).toJson();
-    co_return JsonBody::object(co_await send(ApiRequest::command(
-        "POST", url("/v1/player/age-leagues/" + ApiUrl::segment(leagueCode) + "/select"), accessToken, body)));
+    co_return JsonBody::object(co_await m_api.send(ApiRequest::command(
+        "POST", m_api.url("/v1/player/age-leagues/" + ApiUrl::segment(leagueCode) + "/select"), accessToken, body)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::applyToLeague(QString leagueCode, QString message, QString accessToken)
 {
     const QByteArray body = OrderedJsonObject().insert(QStringLiteral("message"), message).toJson();
-    co_return JsonBody::object(co_await send(ApiRequest::command(
-        "POST", url("/v1/player/leagues/" + ApiUrl::segment(leagueCode) + "/applications"), accessToken, body)));
+    co_return JsonBody::object(co_await m_api.send(ApiRequest::command(
+        "POST", m_api.url("/v1/player/leagues/" + ApiUrl::segment(leagueCode) + "/applications"), accessToken, body)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::withdrawLeagueApplication(QString applicationId, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::command(
-        "POST", url("/v1/player/league-applications/" + ApiUrl::segment(applicationId) + "/withdraw"), accessToken, "{}")));
+    co_return JsonBody::object(co_await m_api.send(ApiRequest::command(
+        "POST", m_api.url("/v1/player/league-applications/" + ApiUrl::segment(applicationId) + "/withdraw"),
+        accessToken, "{}")));
 }
 
 QCoro::Task<QJsonObject> RatingApi::tournamentFeedback(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(
-        ApiRequest::read(url("/v1/player/tournaments/" + ApiUrl::segment(tournamentId) + "/feedback"), accessToken)));
+    co_return JsonBody::object(co_await m_api.send(ApiRequest::read(
+        m_api.url("/v1/player/tournaments/" + ApiUrl::segment(tournamentId) + "/feedback"), accessToken)));
 }
 
 QCoro::Task<QJsonObject> RatingApi::rateTournament(QString tournamentId, QString accessToken, int score)
 {
     const QByteArray body = OrderedJsonObject().insert(QStringLiteral("score"), score).toJson();
-    co_return JsonBody::object(co_await send(ApiRequest::command(
-        "POST", url("/v1/player/tournaments/" + ApiUrl::segment(tournamentId) + "/feedback"), accessToken, body)));
+    co_return JsonBody::object(co_await m_api.send(
+        ApiRequest::command("POST", m_api.url("/v1/player/tournaments/" + ApiUrl::segment(tournamentId) + "/feedback"),
+                            accessToken, body)));
 }

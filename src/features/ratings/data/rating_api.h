@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -42,9 +41,5 @@ public:
     QCoro::Task<QJsonObject> rateTournament(QString tournamentId, QString accessToken, int score);
 
 private:
-    QCoro::Task<HttpResponse> send(HttpRequest request);
-    QUrl url(const QString &pathAndQuery) const;
-
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };

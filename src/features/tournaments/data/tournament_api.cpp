@@ -29,24 +29,14 @@ HttpResponse checked(HttpResponse response)
 } // namespace
 
 TournamentApi::TournamentApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_config(std::move(config)), m_client(std::move(client))
+    : m_api(std::move(config), std::move(client), ApiClient::Paths::Appended, checked)
 {
-}
-
-QUrl TournamentApi::url(const QString &pathAndQuery) const { return ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery); }
-
-QCoro::Task<HttpResponse> TournamentApi::send(HttpRequest request)
-{
-    // The client outlives this object for the call's duration.
-    std::shared_ptr<QaHttpClient> client = m_client;
-    co_return checked(co_await client->send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::catalogPages(QString accessToken, std::optional<QString> status)
 {
-    // Held here: the pages are fetched even if this object goes first.
-    const QUrl base = m_config.apiBaseUrl();
-    std::shared_ptr<QaHttpClient> client = m_client;
+    // A copy: the pages are fetched even if this object goes first.
+    const ApiClient api = m_api;
 
     QJsonArray tournaments;
     QSet<QString> seenCursors;
@@ -58,8 +48,7 @@ QCoro::Task<QJsonObject> TournamentApi::catalogPages(QString accessToken, std::o
                                   .addIf(cursor.has_value(), QStringLiteral("cursor"), cursor.value_or(QString()))
                                   .add(QStringLiteral("includePreviews"), QStringLiteral("true"))
                                   .toString();
-        page = JsonBody::object(
-            checked(co_await client->send(ApiRequest::read(ApiUrl::append(base, tournamentsPath + query), accessToken))));
+        page = JsonBody::object(co_await api.send(ApiRequest::read(api.url(tournamentsPath + query), accessToken)));
         for (const QJsonValue &tournament : page.value(QLatin1String("tournaments")).toArray())
             tournaments.append(tournament);
 
@@ -79,40 +68,46 @@ QCoro::Task<QJsonObject> TournamentApi::catalogPages(QString accessToken, std::o
 
 QCoro::Task<QJsonObject> TournamentApi::catalog(QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(tournamentsPath + "?includePreviews=true"), accessToken)));
+    co_return JsonBody::object(
+        co_await m_api.send(ApiRequest::read(m_api.url(tournamentsPath + "?includePreviews=true"), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::publicCatalog()
 {
     // Resolved against the base (the base's own path replaced), without a bearer.
-    co_return JsonBody::object(co_await send(HttpRequest::get(ApiUrl::resolve(m_config.apiBaseUrl(), tournamentsPath))));
+    co_return JsonBody::object(
+        co_await m_api.send(HttpRequest::get(ApiUrl::resolve(m_api.config().apiBaseUrl(), tournamentsPath))));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::detail(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(tournamentPath(tournamentId)), accessToken)));
+    co_return JsonBody::object(
+        co_await m_api.send(ApiRequest::read(m_api.url(tournamentPath(tournamentId)), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::lobby(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(tournamentPath(tournamentId, "/lobby")), accessToken)));
+    co_return JsonBody::object(
+        co_await m_api.send(ApiRequest::read(m_api.url(tournamentPath(tournamentId, "/lobby")), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::spectatorAccess(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(
-        co_await send(ApiRequest::read(url(tournamentPath(tournamentId, "/spectator-access")), accessToken)));
+    co_return JsonBody::object(co_await m_api.send(
+        ApiRequest::read(m_api.url(tournamentPath(tournamentId, "/spectator-access")), accessToken)));
 }
 
 QCoro::Task<QJsonArray> TournamentApi::materials(QString tournamentId, QString accessToken)
 {
     const QString query = QueryBuilder().add(QStringLiteral("tournamentId"), tournamentId).toString();
-    co_return JsonBody::array(co_await send(ApiRequest::read(url("/v1/player/materials" + query), accessToken)));
+    co_return JsonBody::array(
+        co_await m_api.send(ApiRequest::read(m_api.url("/v1/player/materials" + query), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::leagues(QString accessToken)
 {
-    co_return JsonBody::object(co_await send(ApiRequest::read(url(QStringLiteral("/v1/player/leagues")), accessToken)));
+    co_return JsonBody::object(
+        co_await m_api.send(ApiRequest::read(m_api.url(QStringLiteral("/v1/player/leagues")), accessToken)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::enroll(QString tournamentId, QString accessToken, std::optional<QString> promoCode)
@@ -121,21 +116,21 @@ QCoro::Task<QJsonObject> TournamentApi::enroll(QString tournamentId, QString acc
     if (promoCode)
         body.insert(QStringLiteral("promoCode"), *promoCode);
     HttpRequest request =
-        ApiRequest::command("POST", url(tournamentPath(tournamentId, "/enroll")), accessToken, body.toJson());
+        ApiRequest::command("POST", m_api.url(tournamentPath(tournamentId, "/enroll")), accessToken, body.toJson());
     request.setHeader("x-request-id", newTimestampRequestId().toLatin1());
-    co_return JsonBody::object(co_await send(std::move(request)));
+    co_return JsonBody::object(co_await m_api.send(std::move(request)));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::leave(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(
-        co_await send(ApiRequest::command("POST", url(tournamentPath(tournamentId, "/leave")), accessToken, "{}")));
+    co_return JsonBody::object(co_await m_api.send(
+        ApiRequest::command("POST", m_api.url(tournamentPath(tournamentId, "/leave")), accessToken, "{}")));
 }
 
 QCoro::Task<QJsonObject> TournamentApi::watch(QString tournamentId, QString accessToken)
 {
-    co_return JsonBody::object(
-        co_await send(ApiRequest::command("POST", url(tournamentPath(tournamentId, "/watch")), accessToken, "{}")));
+    co_return JsonBody::object(co_await m_api.send(
+        ApiRequest::command("POST", m_api.url(tournamentPath(tournamentId, "/watch")), accessToken, "{}")));
 }
 
 bool isActiveGameForTournament(const QJsonObject &activeGame, const QString &tournamentId)

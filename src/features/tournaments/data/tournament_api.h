@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/config/app_config.h"
-#include "core/network/qa_http_client.h"
+#include "core/network/api_client.h"
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -33,11 +32,7 @@ public:
     QCoro::Task<QJsonObject> watch(QString tournamentId, QString accessToken);
 
 private:
-    QCoro::Task<HttpResponse> send(HttpRequest request);
-    QUrl url(const QString &pathAndQuery) const;
-
-    AppConfig m_config;
-    std::shared_ptr<QaHttpClient> m_client;
+    ApiClient m_api;
 };
 
 // Whether an active-game answer is a running game of the given tournament.
