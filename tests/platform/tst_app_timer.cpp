@@ -8,38 +8,30 @@
 
 class TestAppTimer : public QObject {
     Q_OBJECT
-private:
-    std::unique_ptr<ManualClock> m_clock;
-
 private Q_SLOTS:
-    void init()
-    {
-        m_clock = std::make_unique<ManualClock>();
-        m_clock->install();
-    }
-    void cleanup() { m_clock.reset(); }
-
     void firesOnTheClockOnceOrRepeatedly()
     {
+        ManualClock clock;
+        clock.install();
         AppTimer once;
         once.setInterval(500);
         QSignalSpy fired(&once, &AppTimer::triggered);
         once.start();
-        m_clock->advance(499);
+        clock.advance(499);
         QCOMPARE(fired.size(), 0);
-        m_clock->advance(1);
+        clock.advance(1);
         QCOMPARE(fired.size(), 1);
         QVERIFY(!once.isRunning());
-        m_clock->advance(2000);
+        clock.advance(2000);
         QCOMPARE(fired.size(), 1);
 
         // A restart counts the interval anew.
         once.start();
-        m_clock->advance(300);
+        clock.advance(300);
         once.restart();
-        m_clock->advance(300);
+        clock.advance(300);
         QCOMPARE(fired.size(), 1);
-        m_clock->advance(200);
+        clock.advance(200);
         QCOMPARE(fired.size(), 2);
 
         AppTimer repeating;
@@ -52,13 +44,15 @@ private Q_SLOTS:
                 repeating.stop();
         });
         repeating.start();
-        m_clock->advance(1000);
+        clock.advance(1000);
         QCOMPARE(ticks.size(), 3);
         QVERIFY(!repeating.isRunning());
     }
 
     void theSnackBarHidesAfterFourSeconds()
     {
+        ManualClock clock;
+        clock.install();
         QmlHarness harness(QSize(600, 400));
         QVERIFY2(harness.loadText("import QtQuick\nimport Velmora\nItem { anchors.fill: parent\n"
                                   "ArenaSnackBar { objectName: \"snack\" } }\n"),
@@ -67,9 +61,9 @@ private Q_SLOTS:
         QVERIFY(snack);
         QMetaObject::invokeMethod(snack, "show", Q_ARG(QVariant, QStringLiteral("Настройки сохранены")));
         QVERIFY(snack->property("opened").toBool() || snack->property("visible").toBool());
-        m_clock->advance(3999);
+        clock.advance(3999);
         QVERIFY(snack->property("visible").toBool());
-        m_clock->advance(1);
+        clock.advance(1);
         QVERIFY(QmlHarness::waitFor([&] { return !snack->property("visible").toBool(); }, 1000));
     }
 };
