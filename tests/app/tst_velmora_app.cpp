@@ -10,6 +10,7 @@
 #include "design_system/arena_window_media.h"
 #include "api_client_testing.h"
 #include "fake_service.h"
+#include "manual_clock.h"
 #include "qml_harness.h"
 
 #include <QQuickItem>
@@ -153,6 +154,24 @@ private Q_SLOTS:
             QCOMPARE(visible(*m_harness, "stateAction"), status != 200 || !body.startsWith('{'));
         }
         m_harness->screenshot(QStringLiteral("root-") + QString::fromLatin1(QTest::currentDataTag()).replace(u' ', u'-'));
+    }
+
+    void aWindowThatDrawsNothingStartsTheCheckAfterHalfASecond()
+    {
+        ManualClock clock;
+        clock.install();
+        m_service->enqueue("GET", QStringLiteral("/compatibility"), FakeResponse::held());
+        m_harness = std::make_unique<QmlHarness>(QSize(1280, 820));
+        m_harness->window().hide();
+        QVERIFY2(m_harness->loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(m_harness->lastErrors()));
+        m_harness->settle(100);
+        clock.advance(499);
+        m_harness->settle(100);
+        QCOMPARE(m_service->requests().size(), 0);
+        clock.advance(1);
+        // Well before half a second of real time has passed.
+        QVERIFY(m_service->waitForRequests(1, 150));
+        m_harness.reset();
     }
 
     void unreachableServerShowsTheRetryPage()
