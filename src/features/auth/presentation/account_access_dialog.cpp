@@ -1,5 +1,6 @@
 #include "features/auth/presentation/account_access_dialog.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/json_read.h"
 #include "core/network/request_ids.h"
 #include "features/auth/application/auth_controller.h"
@@ -193,7 +194,7 @@ QCoro::Task<void> AccountAccessDialogState::press()
     m_busy = true;
     Q_EMIT changed();
 
-    QPointer<AccountAccessDialogState> self(this);
+    const LateAnswerGuard guard(this);
     bool failed = false;
     std::optional<QString> code;
     try {
@@ -208,7 +209,7 @@ QCoro::Task<void> AccountAccessDialogState::press()
         failed = true;
     }
     // Closed while the request ran (also when the session ended): the answer is dropped.
-    if (!self || !m_shown)
+    if (!guard || !m_shown)
         co_return;
     if (failed)
         m_errorText = sentenceFor(code);
@@ -226,12 +227,12 @@ QCoro::Task<void> AccountAccessDialogState::sendStep1()
     if (m_askCurrentPassword)
         body.insert(QStringLiteral("currentPassword"), m_currentPassword);
 
-    QPointer<AccountAccessDialogState> self(this);
+    const LateAnswerGuard guard(this);
     const std::optional<QString> accessToken = co_await accessTokenWhileShown();
     if (!accessToken)
         co_return;
     const QJsonObject answer = co_await m_controller->api().startAccessChange(*accessToken, body);
-    if (!self || !m_shown)
+    if (!guard || !m_shown)
         co_return;
     setInput(m_currentPassword, QString());
     const QJsonValue token = answer.value(QStringLiteral("actionToken"));
@@ -254,24 +255,24 @@ QCoro::Task<void> AccountAccessDialogState::sendStep2()
     if (!m_emailChange)
         body.insert(QStringLiteral("newPassword"), m_newPassword);
 
-    QPointer<AccountAccessDialogState> self(this);
+    const LateAnswerGuard guard(this);
     const std::optional<QString> accessToken = co_await accessTokenWhileShown();
     if (!accessToken)
         co_return;
     co_await m_controller->api().confirmAccessChange(*accessToken, body);
-    if (!self || !m_shown)
+    if (!guard || !m_shown)
         co_return;
     finish(true);
 }
 
 QCoro::Task<std::optional<QString>> AccountAccessDialogState::accessTokenWhileShown()
 {
-    QPointer<AccountAccessDialogState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<AuthController> controller = m_controller;
     if (!controller)
         throw AuthStateError("the dialog has no session controller");
     const QString accessToken = co_await controller->validAccessToken();
-    if (!self || !m_shown)
+    if (!guard || !m_shown)
         co_return std::nullopt;
     if (!controller)
         throw AuthStateError("the session controller went away");
