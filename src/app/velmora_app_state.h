@@ -1,19 +1,16 @@
 #pragma once
 
+#include "app/root_delegate.h"
 #include "app/root_session.h"
 #include "design_system/arena_preferences.h"
 
 #include <QObject>
-#include <QPointer>
+#include <QQuickItem>
 #include <qqmlregistration.h>
 
 #include <functional>
 #include <memory>
 #include <optional>
-
-#include "app/root_delegate.h"
-
-#include <QQuickWindow>
 
 class AppDependencies;
 class ClockTimer;
