@@ -43,6 +43,18 @@ struct Fixture {
     bool waitIdle() { return QmlHarness::waitFor([this] { return !state.busy(); }); }
 };
 
+// The panel on a page, as the result page places it.
+QQuickItem *loadPanel(QmlHarness &harness, TournamentFeedbackState &state)
+{
+    return harness.loadText("import QtQuick\nimport Velmora\n"
+                            "R4Background {\n"
+                            "  property TournamentFeedbackState feedback\n"
+                            "  TournamentFeedback { objectName: 'panel'; x: 24; y: 24; width: parent.width - 48;"
+                            " feedbackState: parent.feedback }\n"
+                            "}\n",
+                            {{"feedback", QVariant::fromValue(&state)}});
+}
+
 } // namespace
 
 class TestTournamentFeedback : public QObject {
@@ -208,13 +220,7 @@ private Q_SLOTS:
         Fixture f;
         f.service.enqueue("GET", kPath, FakeResponse::json(R"({"average": 8.46, "voteCount": 57, "myScore": 6, "canVote": true})"));
         QmlHarness harness(QSize(640, 420));
-        QQuickItem *root = harness.loadText(
-            "import QtQuick\nimport Velmora\n"
-            "R4Background {\n"
-            "  property TournamentFeedbackState feedback\n"
-            "  TournamentFeedback { objectName: 'panel'; x: 24; y: 24; width: parent.width - 48; feedbackState: parent.feedback }\n"
-            "}\n",
-            {{"feedback", QVariant::fromValue(&f.state)}});
+        QQuickItem *root = loadPanel(harness, f.state);
         QVERIFY2(root, qPrintable(harness.lastErrors()));
         QQuickItem *panel = harness.find(QStringLiteral("panel"));
         QVERIFY(QmlHarness::waitFor([&] { return panel->isVisible(); }));
@@ -250,13 +256,7 @@ private Q_SLOTS:
         Fixture f;
         f.service.enqueue("GET", kPath, FakeResponse::json(R"({"canVote": true})"));
         QmlHarness harness(QSize(640, 420));
-        QQuickItem *root = harness.loadText(
-            "import QtQuick\nimport Velmora\n"
-            "R4Background {\n"
-            "  property TournamentFeedbackState feedback\n"
-            "  TournamentFeedback { objectName: 'panel'; x: 24; y: 24; width: parent.width - 48; feedbackState: parent.feedback }\n"
-            "}\n",
-            {{"feedback", QVariant::fromValue(&f.state)}});
+        QQuickItem *root = loadPanel(harness, f.state);
         QVERIFY2(root, qPrintable(harness.lastErrors()));
         QVERIFY(QmlHarness::waitFor([&] { return harness.find(QStringLiteral("panel"))->isVisible(); }));
         QVERIFY(harness.click(harness.findInScene(QStringLiteral("feedbackChip_10"))));
