@@ -25,6 +25,10 @@ class TournamentStandingsState : public QObject {
     Q_PROPERTY(int filterIndex READ filterIndex NOTIFY changed)
     Q_PROPERTY(QString countText READ countText NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY changed)
+    // Every card is one height (two lines of name and the league line), so that only the cards
+    // in sight need to be made; the pitch adds the gap between cards.
+    Q_PROPERTY(qreal rowHeight READ rowHeight CONSTANT)
+    Q_PROPERTY(qreal rowPitch READ rowPitch CONSTANT)
     Q_PROPERTY(ViewRowsModel *rows READ rows CONSTANT)
 
 public:
@@ -43,6 +47,8 @@ public:
     QString countText() const { return QStringLiteral("Участников: ") + QString::number(m_rows.count()); }
     QString notice() const;
     ViewRowsModel *rows() { return &m_rows; }
+    static qreal rowHeight() { return 80; }
+    static qreal rowPitch() { return 88; }
 
     // "all" or one of the leagues.
     Q_INVOKABLE void setFilter(const QString &filter);

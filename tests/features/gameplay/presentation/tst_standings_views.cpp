@@ -49,11 +49,14 @@ import Velmora
 R4Background {
     property var rows: []
     Flickable {
+        id: page
+        objectName: 'page'
         anchors.fill: parent
         anchors.margins: 24
-        contentHeight: table.implicitHeight
+        contentHeight: table.implicitHeight + 200
         clip: true
-        TournamentStandings { id: table; objectName: 'final'; width: parent.width; standings: rows }
+        Text { text: 'Итоговая таблица'; color: 'white'; font.pixelSize: 22; y: 80 }
+        TournamentStandings { id: table; objectName: 'final'; y: 200; width: parent.width; standings: rows; viewport: page }
     }
 }
 )";
@@ -185,6 +188,43 @@ private Q_SLOTS:
         QCOMPARE(textOf(notice), QStringLiteral("В этой лиге один участник. Отдельный зачёт не проводится."));
         harness.settle(200);
         harness.screenshot(QStringLiteral("final-standings-one-league"));
+    }
+
+    // Hundreds of players: only the cards in sight (and a screen around them) are made, and
+    // scrolling the page brings the others.
+    void longFinalStandingsMakeOnlyTheCardsInSight()
+    {
+        QVariantList rows;
+        for (int i = 0; i < 400; ++i)
+            rows.append(QVariantMap{{"place", i + 1}, {"displayName", QStringLiteral("Игрок %1").arg(i + 1)}, {"totalScore", 400 - i}});
+        QmlHarness harness(QSize(720, 820));
+        QQuickItem *root = harness.loadText(finalPage, {{"rows", rows}});
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        const auto made = [&] {
+            int count = 0;
+            for (int i = 0; i < 400; ++i)
+                count += harness.findInScene(QStringLiteral("standingsRow_%1").arg(i)) ? 1 : 0;
+            return count;
+        };
+        QVERIFY(harness.findInScene("standingsRow_0"));
+        QVERIFY(made() < 40);
+        auto *page = harness.find<QQuickItem>(QStringLiteral("page"));
+        const qreal end = page->property("contentHeight").toReal() - page->height();
+        page->setProperty("contentY", end);
+        harness.settle();
+        QQuickItem *last = harness.findInScene("standingsRow_399");
+        QVERIFY(last);
+        QVERIFY(made() < 40);
+        // The last card stands at the bottom of the page, in sight.
+        const QPointF lastInPage = last->mapToItem(page, QPointF(0, 0));
+        QVERIFY2(lastInPage.y() > 0 && lastInPage.y() + last->height() <= page->height() + 1, qPrintable(QString::number(lastInPage.y())));
+        // Back at the top, the first card stands where the rows begin.
+        page->setProperty("contentY", 0);
+        harness.settle();
+        QVERIFY(harness.findInScene("standingsRow_0"));
+        QCOMPARE(harness.findInScene("standingsRow_0")->mapToItem(page, QPointF(0, 0)).y(),
+                 harness.findInScene("standingsRows")->mapToItem(page, QPointF(0, 0)).y());
+        harness.screenshot(QStringLiteral("final-standings-long"));
     }
 };
 
