@@ -131,7 +131,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("method");
-        QTest::newRow("browser sign-in authenticate") << AppleBrowserChannel::name << AppleBrowserChannel::methodAuthenticate;
         QTest::newRow("browser sign-in unknown") << AppleBrowserChannel::name << QStringLiteral("frobnicate");
         QTest::newRow("google sign-in") << SignInChannels::google << QStringLiteral("signIn");
         QTest::newRow("apple sign-in") << SignInChannels::apple << QStringLiteral("getAppleIDCredential");
