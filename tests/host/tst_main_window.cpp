@@ -39,6 +39,9 @@ private Q_SLOTS:
         window.resize(300, 200); // whatever the window was given before
         QCOMPARE(window.setUp(), 0);
         QCOMPARE(window.title(), QStringLiteral("Вельмора"));
+        QVERIFY(!window.icon().isNull());
+        for (int size : {16, 48, 256})
+            QCOMPARE(window.icon().pixmap(QSize(size, size)).size(), QSize(size, size));
         QCOMPARE(window.minimumSize(), QSize(960, 640));
         QCOMPARE(window.size(), QSize(1280, 820));
         QCOMPARE(window.position(), MainWindow::centredPosition(window.screen()->availableGeometry(), QSize(1280, 820)));
