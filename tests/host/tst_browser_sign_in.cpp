@@ -29,6 +29,27 @@ int runAsSchemeHandler(const QString &url)
     return program.exitStatus() == QProcess::NormalExit ? program.exitCode() : -1;
 }
 
+// The main window with its real browser sign-in, and every answer of the one "authenticate" call.
+struct SignIn {
+    ChannelRegistry channels;
+    MainWindow window{channels, {startsFine}};
+    QList<ChannelAnswer> answers;
+
+    BrowserWebAuthSession *start(const QString &url)
+    {
+        if (window.setUp() != 0)
+            return nullptr;
+        channels.invoke(AppleBrowserChannel::name, AppleBrowserChannel::methodAuthenticate,
+                        QVariantMap{{QStringLiteral("url"), url}}, [this](ChannelAnswer a) { answers << std::move(a); });
+        return qobject_cast<BrowserWebAuthSession *>(window.appleBrowserSession());
+    }
+    QString errorCode() const
+    {
+        const auto *error = answers.size() == 1 ? std::get_if<ChannelError>(&answers.first()) : nullptr;
+        return error ? error->code : QString();
+    }
+};
+
 } // namespace
 
 // Stands in for the user's browser: it records the page it was asked to open and, when told, acts
@@ -102,24 +123,20 @@ private Q_SLOTS:
             });
         };
 
-        ChannelRegistry channels;
-        MainWindow window(channels, {startsFine});
-        QCOMPARE(window.setUp(), 0);
         QVERIFY(!QFileInfo::exists(socket));
-        std::optional<ChannelAnswer> answer;
-        channels.invoke(AppleBrowserChannel::name, AppleBrowserChannel::methodAuthenticate,
-                        QVariantMap{{QStringLiteral("url"), authorizeUrl()}}, [&](ChannelAnswer a) { answer = std::move(a); });
+        SignIn signIn;
+        BrowserWebAuthSession *session = signIn.start(authorizeUrl());
         QCOMPARE(m_browser.opened, QList<QUrl>{QUrl(authorizeUrl())});
-        auto *session = qobject_cast<BrowserWebAuthSession *>(window.appleBrowserSession());
         QVERIFY(session);
         QVERIFY(session->waitingWindow() && session->waitingWindow()->isVisible());
 
-        QTRY_VERIFY_WITH_TIMEOUT(answer.has_value(), 15000);
+        QTRY_VERIFY_WITH_TIMEOUT(!signIn.answers.isEmpty(), 15000);
         QVERIFY(strayIgnored);
-        QCOMPARE(std::get<QVariant>(*answer).toString(), callback);
+        QCOMPARE(signIn.answers.size(), 1);
+        QCOMPARE(std::get<QVariant>(signIn.answers.first()).toString(), callback);
         QVERIFY(socketRights);
         QCOMPARE(*socketRights & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther), QFile::Permissions());
-        QVERIFY(!window.appleBrowserSession());
+        QVERIFY(!signIn.window.appleBrowserSession());
         QVERIFY(!QFileInfo::exists(socket));
         // Nobody waits now: the scheme handler has no one to give a callback to.
         QCOMPARE(runAsSchemeHandler(callback), 1);
@@ -135,13 +152,8 @@ private Q_SLOTS:
     void waitingWindowCancelled()
     {
         QFETCH(bool, button);
-        ChannelRegistry channels;
-        MainWindow window(channels, {startsFine});
-        QCOMPARE(window.setUp(), 0);
-        std::optional<ChannelAnswer> answer;
-        channels.invoke(AppleBrowserChannel::name, AppleBrowserChannel::methodAuthenticate,
-                        QVariantMap{{QStringLiteral("url"), authorizeUrl()}}, [&](ChannelAnswer a) { answer = std::move(a); });
-        auto *session = qobject_cast<BrowserWebAuthSession *>(window.appleBrowserSession());
+        SignIn signIn;
+        BrowserWebAuthSession *session = signIn.start(authorizeUrl());
         QVERIFY(session && session->waitingWindow());
         QPointer<AuthWaitingWindow> waiting = session->waitingWindow();
         QCOMPARE(waiting->windowTitle(), QStringLiteral("Вход через браузер"));
@@ -151,9 +163,8 @@ private Q_SLOTS:
         } else {
             waiting->close();
         }
-        QVERIFY(answer);
-        QCOMPARE(std::get<ChannelError>(*answer).code, AppleBrowserChannel::errorCancelled);
-        QVERIFY(!window.appleBrowserSession());
+        QCOMPARE(signIn.errorCode(), AppleBrowserChannel::errorCancelled);
+        QVERIFY(!signIn.window.appleBrowserSession());
         QVERIFY(!QFileInfo::exists(AuthCallbackServer::socketPath()));
         QTRY_VERIFY(!waiting);
     }
@@ -161,17 +172,13 @@ private Q_SLOTS:
     // The app's own "cancel" closes the waiting window without a second answer.
     void cancelFromTheChannel()
     {
-        ChannelRegistry channels;
-        MainWindow window(channels, {startsFine});
-        QCOMPARE(window.setUp(), 0);
-        QList<ChannelAnswer> answers;
-        channels.invoke(AppleBrowserChannel::name, AppleBrowserChannel::methodAuthenticate,
-                        QVariantMap{{QStringLiteral("url"), authorizeUrl()}}, [&](ChannelAnswer a) { answers << std::move(a); });
-        QPointer<AuthWaitingWindow> waiting = qobject_cast<BrowserWebAuthSession *>(window.appleBrowserSession())->waitingWindow();
-        channels.invoke(AppleBrowserChannel::name, AppleBrowserChannel::methodCancel, {}, [](ChannelAnswer) {});
+        SignIn signIn;
+        BrowserWebAuthSession *session = signIn.start(authorizeUrl());
+        QVERIFY(session);
+        QPointer<AuthWaitingWindow> waiting = session->waitingWindow();
+        signIn.channels.invoke(AppleBrowserChannel::name, AppleBrowserChannel::methodCancel, {}, [](ChannelAnswer) {});
         QTRY_VERIFY(!waiting);
-        QCOMPARE(answers.size(), 1);
-        QCOMPARE(std::get<ChannelError>(answers.first()).code, AppleBrowserChannel::errorCancelled);
+        QCOMPARE(signIn.errorCode(), AppleBrowserChannel::errorCancelled);
         QVERIFY(!AuthCallbackServer::forward("x", AuthCallbackServer::socketPath()));
     }
 };
