@@ -70,7 +70,10 @@ bool AppleBrowserBridge::acceptsUrl(const QString &text, const AppleBrowserSetti
     const QUrl url(text, QUrl::StrictMode);
     if (text.isEmpty() || !url.isValid())
         return false;
-    if (url.scheme() != QLatin1String("https"))
+    // QUrl lower-cases the scheme and the host; both must be exactly as given, so the text must
+    // begin with them too.
+    const QString origin = QStringLiteral("https://") + settings.authorizationHost;
+    if (url.scheme() != QLatin1String("https") || !text.startsWith(origin))
         return false;
     if (url.host() != settings.authorizationHost)
         return false;

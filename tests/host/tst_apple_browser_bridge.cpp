@@ -99,6 +99,9 @@ private Q_SLOTS:
         QTest::newRow("port 8443") << authorizeUrl(clientId + u'&' + redirect, origin + QStringLiteral(":8443")) << false;
         QTest::newRow("http") << authorizeUrl(clientId + u'&' + redirect, QStringLiteral("http://sign-in.example.org")) << false;
         QTest::newRow("another host") << authorizeUrl(clientId + u'&' + redirect, QStringLiteral("https://sign-in.example.net")) << false;
+        QTest::newRow("upper-case scheme") << authorizeUrl(clientId + u'&' + redirect, QStringLiteral("HTTPS://sign-in.example.org")) << false;
+        QTest::newRow("upper-case host") << authorizeUrl(clientId + u'&' + redirect, QStringLiteral("https://Sign-In.example.org")) << false;
+        QTest::newRow("host with a trailing dot") << authorizeUrl(clientId + u'&' + redirect, QStringLiteral("https://sign-in.example.org.")) << false;
         QTest::newRow("a sub-domain") << authorizeUrl(clientId + u'&' + redirect, QStringLiteral("https://x.sign-in.example.org")) << false;
         QTest::newRow("trailing slash") << origin + QStringLiteral("/auth/authorize/") + rest << false;
         QTest::newRow("another path") << origin + QStringLiteral("/auth/authorise") + rest << false;
