@@ -158,7 +158,7 @@ Item {
                         id: medalIcon
                         visible: row.medal
                         anchors.verticalCenter: parent.verticalCenter
-                        name: "emoji_events"
+                        name: "military_tech"
                         size: 15
                         color: ArenaTheme.amber
                     }
