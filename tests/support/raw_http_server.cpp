@@ -2,29 +2,27 @@
 
 #include <QTcpSocket>
 
+#include <optional>
+
 namespace {
 const char kBuffer[] = "rawHttpBuffer";
 }
 
-QByteArray RawRequest::header(const QByteArray &name) const
+namespace {
+std::optional<QByteArray> findHeader(const QByteArray &head, const QByteArray &name)
 {
     for (const QByteArray &line : head.split('\n')) {
         const qsizetype colon = line.indexOf(':');
         if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
             return line.mid(colon + 1).trimmed();
     }
-    return {};
+    return std::nullopt;
 }
+} // namespace
 
-bool RawRequest::hasHeader(const QByteArray &name) const
-{
-    for (const QByteArray &line : head.split('\n')) {
-        const qsizetype colon = line.indexOf(':');
-        if (colon > 0 && line.left(colon).trimmed().compare(name, Qt::CaseInsensitive) == 0)
-            return true;
-    }
-    return false;
-}
+QByteArray RawRequest::header(const QByteArray &name) const { return findHeader(head, name).value_or(QByteArray()); }
+
+bool RawRequest::hasHeader(const QByteArray &name) const { return findHeader(head, name).has_value(); }
 
 RawHttpServer::RawHttpServer(QObject *parent) : QObject(parent)
 {
