@@ -50,6 +50,8 @@ T.ComboBox {
         border.color: control.visualFocus || control.popup.visible ? ArenaTheme.primary : ArenaTheme.fieldBorder
     }
 
+    // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+    // qmllint disable unqualified
     delegate: T.ItemDelegate {
         id: entry
         required property var modelData
@@ -71,6 +73,7 @@ T.ComboBox {
             color: entry.highlighted || entry.hovered ? ArenaTheme.raisedSurface : "transparent"
         }
     }
+    // qmllint enable unqualified
 
     popup: T.Popup {
         y: control.height + 4

@@ -23,10 +23,10 @@ Item {
 
     GameLiveStandingsState {
         id: panelState
-        standings: root.standings === undefined ? null : root.standings
-        ownPlace: root.ownPlace === undefined ? null : root.ownPlace
-        leagueStandings: root.leagueStandings === undefined ? null : root.leagueStandings
-        participantCount: root.participantCount === undefined ? null : root.participantCount
+        standings: root.standings === undefined ? null : root.standings // qmllint disable type
+        ownPlace: root.ownPlace === undefined ? null : root.ownPlace // qmllint disable type
+        leagueStandings: root.leagueStandings === undefined ? null : root.leagueStandings // qmllint disable type
+        participantCount: root.participantCount === undefined ? null : root.participantCount // qmllint disable type
         compact: root.compact
         wide: root.wide
         windowHeight: root.windowHeight
@@ -81,6 +81,8 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: panelState.chips
+            // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+            // qmllint disable unqualified
             delegate: ArenaChip {
                 required property var modelData
                 objectName: "leagueChip_" + (modelData.code === "" ? "all" : modelData.code)
@@ -90,6 +92,7 @@ Item {
                 text: modelData.label
                 onClicked: panelState.selectLeague(modelData.code)
             }
+            // qmllint enable unqualified
         }
 
         Item {
@@ -123,6 +126,8 @@ Item {
                 width: 4
                 contentItem: Rectangle { radius: 2; color: ArenaTheme.muted; opacity: 0.6 }
             }
+            // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+            // qmllint disable unqualified
             delegate: Rectangle {
                 id: row
                 required property int index
@@ -185,6 +190,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
     }
 }

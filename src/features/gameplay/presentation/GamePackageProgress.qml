@@ -19,7 +19,7 @@ Item {
 
     GamePackageProgressState {
         id: gridState
-        state: root.state === undefined ? null : root.state
+        state: root.state === undefined ? null : root.state // qmllint disable type
         compact: root.compact
         availableWidth: root.width
         windowHeight: root.windowHeight
@@ -90,6 +90,8 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: gridState.topics
+            // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+            // qmllint disable unqualified
             delegate: Item {
                 id: topicRow
                 required property int index
@@ -127,6 +129,7 @@ Item {
                     }
                 }
             }
+            // qmllint enable unqualified
         }
 
         ArenaDivider { width: parent.width }

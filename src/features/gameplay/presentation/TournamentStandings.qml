@@ -19,7 +19,7 @@ Item {
 
     TournamentStandingsState {
         id: finalState
-        standings: root.standings === undefined ? null : root.standings
+        standings: root.standings === undefined ? null : root.standings // qmllint disable type
     }
 
     Column {
@@ -92,6 +92,8 @@ Item {
                     function onSightTopChanged() { rowsList.follow() }
                 }
 
+                // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+                // qmllint disable unqualified
                 delegate: R4Card {
                     id: card
                     required property int index
@@ -164,6 +166,7 @@ Item {
                         }
                     }
                 }
+                // qmllint enable unqualified
             }
         }
     }

@@ -25,7 +25,8 @@ Item {
         anchors.fill: parent
         visible: root.showsPicture
         source: root.asset !== "" ? R4Layout.assetUrl(root.asset) : ""
-        sourceSize: Qt.size(Math.ceil(root.size * 2), Math.ceil(root.size * 2))
+        sourceSize.width: Math.ceil(root.size * 2)
+        sourceSize.height: Math.ceil(root.size * 2)
         fillMode: Image.PreserveAspectFit
         smooth: true
         mipmap: true

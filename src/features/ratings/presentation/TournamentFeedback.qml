@@ -63,6 +63,8 @@ Item {
                 width: parent.width
                 spacing: 6
                 visible: root.feedbackState.canVote
+                // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+                // qmllint disable unqualified
                 Repeater {
                     model: 10
                     ArenaChip {
@@ -76,6 +78,7 @@ Item {
                         onClicked: root.feedbackState.toggleScore(index + 1)
                     }
                 }
+                // qmllint enable unqualified
             }
             ArenaButton {
                 objectName: "feedbackSend"
