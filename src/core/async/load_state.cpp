@@ -3,6 +3,8 @@
 #include "core/async/late_answer_guard.h"
 #include "platform/clock.h"
 
+LoadState::LoadState(QObject *parent) : QObject(parent) {}
+
 LoadState::LoadState(Loader loader, ErrorText errorText, QObject *parent)
     : QObject(parent), m_loader(std::move(loader)), m_errorText(std::move(errorText))
 {
@@ -77,7 +79,10 @@ QCoro::Task<void> LoadState::run()
     QVariant value;
     std::exception_ptr error;
     try {
-        // Copied: the lambda's captures must outlive its coroutine, also if this object goes.
+        if (!m_loader)
+            throw std::logic_error("LoadState without a loader");
+        // Copied: the lambda's captures must outlive its coroutine, also if this object goes, and
+        // a loader set while this load runs does not end it.
         const Loader loader = m_loader;
         value = co_await loader();
     } catch (...) {

@@ -45,14 +45,19 @@ public:
     // The sentence shown for a failed load.
     using ErrorText = std::function<QString(std::exception_ptr)>;
 
+    explicit LoadState(QObject *parent = nullptr);
     LoadState(Loader loader, ErrorText errorText, QObject *parent = nullptr);
     ~LoadState() override;
 
+    // A load that runs keeps the loader it started with.
+    void setLoader(Loader loader) { m_loader = std::move(loader); }
+    void setErrorText(ErrorText errorText) { m_errorText = std::move(errorText); }
     // The loading panel on every load, not only before the first answer.
     void setShowLoadingOnEveryLoad(bool every);
     // Reloads every intervalMs of the app clock while not paused; 0 turns it off. A tick while a
     // load runs does not start another.
     void setReloadInterval(qint64 intervalMs);
+    qint64 reloadInterval() const { return m_intervalMs; }
 
     Status status() const { return m_status; }
     Status shown() const;
