@@ -1,10 +1,9 @@
 #include "features/guest/application/guest_session_controller.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
 #include "platform/clock.h"
-
-#include <QPointer>
 
 
 GuestSessionController::GuestSessionController(std::shared_ptr<GuestApi> api, KeyValueStore storage, QObject *parent)
@@ -45,7 +44,7 @@ void GuestSessionController::take(const QString &tournamentId, const Answer &ans
 
 QCoro::Task<void> GuestSessionController::create(QString tournamentId, QString nickname)
 {
-    QPointer<GuestSessionController> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<GuestApi> api = m_api;
     const KeyValueStore storage = m_storage;
 
@@ -56,13 +55,13 @@ QCoro::Task<void> GuestSessionController::create(QString tournamentId, QString n
     // The whole answer is checked before anything is stored.
     const Answer session = readAnswer(answer);
     co_await storage.write(recoveryKey(tournamentId), *secret);
-    if (self)
-        self->take(tournamentId, session, *secret);
+    if (guard)
+        take(tournamentId, session, *secret);
 }
 
 QCoro::Task<bool> GuestSessionController::restore(QString tournamentId)
 {
-    QPointer<GuestSessionController> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<GuestApi> api = m_api;
     const KeyValueStore storage = m_storage;
 
@@ -70,8 +69,8 @@ QCoro::Task<bool> GuestSessionController::restore(QString tournamentId)
     if (!secret)
         co_return false;
     const Answer session = readAnswer(co_await api->recover(tournamentId, *secret));
-    if (self)
-        self->take(tournamentId, session, *secret);
+    if (guard)
+        take(tournamentId, session, *secret);
     co_return true;
 }
 
@@ -82,12 +81,12 @@ QCoro::Task<QString> GuestSessionController::validAccessToken()
     if (!m_tournamentId || !m_recoverySecret)
         throw GuestSessionError(QLatin1String(expiredCode));
 
-    QPointer<GuestSessionController> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<GuestApi> api = m_api;
     const QString tournamentId = *m_tournamentId;
     const QString secret = *m_recoverySecret;
     const Answer session = readAnswer(co_await api->recover(tournamentId, secret));
-    if (self)
-        self->take(tournamentId, session, secret);
+    if (guard)
+        take(tournamentId, session, secret);
     co_return session.accessToken;
 }
