@@ -6,7 +6,7 @@ import Velmora
 Item {
     id: root
     property var profile: ({})
-    property var onTap: null
+    property var tapAction: null
     readonly property string missingLine: ProductLabels.profileReadinessLine(profile)
 
     visible: missingLine !== ""
@@ -19,7 +19,7 @@ Item {
         width: root.width
         height: implicitHeight
         insets: 16
-        action: function() { if (root.onTap) root.onTap() }
+        action: function() { if (root.tapAction) root.tapAction() }
 
         RowLayout {
             width: parent.width
