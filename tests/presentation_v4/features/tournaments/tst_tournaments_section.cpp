@@ -165,6 +165,7 @@ private Q_SLOTS:
         QCOMPARE(state->emptyTitle(), QStringLiteral("Турниры не найдены"));
         QCOMPARE(state->emptyMessage(), QStringLiteral("Измените поиск или фильтры."));
         const int requests = catalogRequests();
+        harness->settle(30); // the button has just been laid out
         QVERIFY(click("tournamentsReset"));
         QCOMPARE(listedIds().size(), 4);
         QCOMPARE(harness->findInScene(QStringLiteral("tournamentSearch"))->property("text").toString(), QString());
@@ -307,8 +308,8 @@ private Q_SLOTS:
         QVERIFY(waitForPanel(TournamentsSectionState::Panel::Empty));
         f->service.setAnswer("GET", leaguesPath, FakeResponse::json(500, "{}"));
         QSignalSpy messages(state, &TournamentsSectionState::message);
-        QVERIFY(harness->click(harness->findInScene(QStringLiteral("tournamentsFilters"))->findChild<QQuickItem *>()));
-        QVERIFY(messages.wait(3000));
+        QVERIFY(click("tournamentsFilters"));
+        QVERIFY(QmlHarness::waitFor([&] { return messages.size() == 1; }));
         QCOMPARE(messages.first().first().toString(), QStringLiteral("Не удалось загрузить лиги. Попробуйте ещё раз."));
         QVERIFY(!state->filtersActive());
 
