@@ -84,24 +84,24 @@ void ProductV4AppState::start()
     m_active->reload();
 }
 
-QCoro::Task<QVariant> ProductV4AppState::loadLegalCatalog()
+QCoro::Task<QVariant> ProductV4AppState::withToken(Request request)
 {
     const std::shared_ptr<ProductClientSet> set = m_clients->set();
     const QPointer<AuthController> controller = m_controller;
     if (!controller)
         throw std::runtime_error("the shell has no session");
     const QString token = co_await controller->validAccessToken();
-    co_return QVariant(co_await set->product().legalConfirmations(token));
+    co_return QVariant(co_await request(*set, token));
+}
+
+QCoro::Task<QVariant> ProductV4AppState::loadLegalCatalog()
+{
+    return withToken([](ProductClientSet &set, QString token) { return set.product().legalConfirmations(token); });
 }
 
 QCoro::Task<QVariant> ProductV4AppState::loadActiveGame()
 {
-    const std::shared_ptr<ProductClientSet> set = m_clients->set();
-    const QPointer<AuthController> controller = m_controller;
-    if (!controller)
-        throw std::runtime_error("the shell has no session");
-    const QString token = co_await controller->validAccessToken();
-    co_return QVariant(co_await set->gameplay().active(token));
+    return withToken([](ProductClientSet &set, QString token) { return set.gameplay().active(token); });
 }
 
 bool ProductV4AppState::accepted() const

@@ -13,6 +13,8 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
+
 class AuthController;
 
 // The signed-in shell: its four sections, the documents gate and the unfinished-game gate in
@@ -100,6 +102,9 @@ Q_SIGNALS:
 
 private:
     void start();
+    using Request = std::function<QCoro::Task<QJsonObject>(ProductClientSet &, QString)>;
+    // Awaits a fresh token, then one request on the shell's clients.
+    QCoro::Task<QVariant> withToken(Request request);
     QCoro::Task<QVariant> loadLegalCatalog();
     QCoro::Task<QVariant> loadActiveGame();
     QCoro::Task<QVariant> push(QQmlComponent *page, QVariantMap properties);
