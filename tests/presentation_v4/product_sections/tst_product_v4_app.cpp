@@ -263,6 +263,37 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return requestsTo(QStringLiteral("/v1/auth/logout")) == 1; }));
     }
 
+    void readinessCardListsWhatIsMissing()
+    {
+        QmlHarness card(QSize(600, 200));
+        QVERIFY2(card.loadText(R"(import QtQuick
+import Velmora
+Column {
+    width: 600
+    property int taps: 0
+    R4Avatar { objectName: "avatar"; size: 52; avatarKey: "avatar-wizard-cat" }
+    R4ProfileReadiness {
+        objectName: "readiness"
+        width: 600
+        profile: ({ publicProfile: { displayName: "Игрок" }, privateAccount: { city: "  " } })
+        tapAction: function() { parent.taps++ }
+    }
+})"), qPrintable(card.lastErrors()));
+        QCOMPARE(card.findInScene(QStringLiteral("profileReadinessLine"))->property("text").toString(),
+                 QStringLiteral("Укажите имя, город, дату рождения"));
+        QVERIFY(card.click(card.findInScene(QStringLiteral("profileReadiness"))));
+        QCOMPARE(card.root()->property("taps").toInt(), 1);
+        QCOMPARE(card.findInScene(QStringLiteral("avatar"))->width(), 52.0);
+
+        // Nothing missing: no room at all.
+        QQuickItem *readiness = card.findInScene(QStringLiteral("readiness"));
+        readiness->setProperty("profile", QVariantMap{
+            {"publicProfile", QVariantMap{{"displayName", "Соня"}}},
+            {"privateAccount", QVariantMap{{"city", "Тверь"}, {"dateOfBirth", "2015-04-01"}}}});
+        QVERIFY(!readiness->isVisible());
+        QCOMPARE(readiness->implicitHeight(), 0.0);
+    }
+
     void routes_data()
     {
         QTest::addColumn<QVariantMap>("item");

@@ -259,9 +259,17 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return listedIds() == QStringList{"t-2"}; }));
         QCOMPARE(state->data()->shown(), LoadState::Status::Ready); // no loading panel on the way
 
+        // The return to the foreground refreshes at once, only while the section is visible.
+        const int beforeBackground = catalogRequests();
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
+        QVERIFY(QmlHarness::waitFor([&] { return catalogRequests() == beforeBackground + 1 && !state->busy(); }));
+
         harness->root()->setProperty("sectionVisible", false);
         const int hidden = catalogRequests();
         f->clock.advance(30'000);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationHidden);
+        Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
         harness->settle(50);
         QCOMPARE(catalogRequests(), hidden);
     }
