@@ -65,6 +65,11 @@ foreach(n RANGE 1 10)
   velmora_render_svg(assets/production_visuals/v4/trophies/trophy-${n}.webp 200 250)
 endforeach()
 
+# The league badges, one per tier.
+foreach(tier IN ITEMS novice bronze silver gold elite diamond legendary)
+  velmora_render_svg(assets/league_badges/${tier}.png 256 256)
+endforeach()
+
 qt_add_resources(App velmora_pictures
   PREFIX /Velmora
   BASE ${VELMORA_RENDERED_DIR}
