@@ -1,0 +1,48 @@
+import QtQuick
+import Velmora
+
+// Stands where Home, Rating and Profile go until each section is built: the section's title and
+// what will come there. Home also offers the way back into a running game, which the shell gives
+// it while the server reports one.
+R4Page {
+    id: section
+    property ProductClients clients: null
+    property bool sectionVisible: false
+    property string message
+    // Only while a game is running.
+    property bool canResume: false
+    signal resumeRequested()
+    // The profile's "Выйти", the product's one way out until the profile is built.
+    property bool offersSignOut: false
+    signal signOutRequested()
+
+    R4State {
+        anchors.fill: parent
+        icon: "construction"
+        title: "Раздел скоро появится"
+        message: section.message
+    }
+    R4Action {
+        objectName: section.canResume ? "resumeGame" : ""
+        visible: section.canResume
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 24
+        width: Math.min(340, parent.width)
+        label: "Вернуться в игру"
+        icon: "play_arrow"
+        energetic: true
+        onTriggered: section.resumeRequested()
+    }
+    ArenaButton {
+        objectName: section.offersSignOut ? "signOutButton" : ""
+        visible: section.offersSignOut
+        anchors.horizontalCenter: parent.horizontalCenter
+        anchors.bottom: parent.bottom
+        anchors.bottomMargin: 32
+        outlined: true
+        iconName: "logout"
+        text: "Выйти"
+        onClicked: section.signOutRequested()
+    }
+}
