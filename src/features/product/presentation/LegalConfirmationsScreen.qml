@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
 import Velmora
 
 // The page "Документы и согласия": every legal document of the player, each read, confirmed,
-// saved again or withdrawn on its own. Closes with its back arrow through closeRequested().
+// saved again or withdrawn on its own. The back arrow and escape emit closeRequested() and, when
+// the page stands on the page stack, pop it.
 FocusScope {
     id: screen
     objectName: "legalConfirmationsScreen"
@@ -10,8 +12,14 @@ FocusScope {
     readonly property LegalConfirmationsScreenState screenState: screenState
     signal closeRequested()
 
+    function close() {
+        screen.closeRequested()
+        if (T.StackView.view)
+            Navigator.pop()
+    }
+
     focus: true
-    Keys.onEscapePressed: screen.closeRequested()
+    Keys.onEscapePressed: screen.close()
 
     LegalDocumentsSource {
         id: source
@@ -26,7 +34,7 @@ FocusScope {
     R4DetailScaffold {
         anchors.fill: parent
         appBar: Component {
-            LegalTitleBar { title: "Документы и согласия"; back: function() { screen.closeRequested() } }
+            LegalTitleBar { title: "Документы и согласия"; back: function() { screen.close() } }
         }
 
         R4State {
@@ -83,14 +91,14 @@ FocusScope {
                     color: ArenaTheme.amber
                 }
                 ArenaLabel {
+                    id: statusMessage
                     objectName: "documentsMessage"
                     visible: text !== ""
                     width: parent.width
                     text: screenState.message
                     font: ArenaTheme.titleMedium
                     color: ArenaTheme.primary
-                    Accessible.role: Accessible.AlertMessage
-                    Accessible.name: text
+                    Announcer { target: statusMessage; text: statusMessage.text }
                 }
             }
 

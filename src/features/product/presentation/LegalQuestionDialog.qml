@@ -11,6 +11,8 @@ ArenaDialog {
     signal answered(bool yes)
 
     closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+    // Never narrower than its buttons, also while the page is still being laid out.
+    width: Math.max(320, Math.min(460, parent ? parent.width - 48 : 460))
 
     footer: Row {
         spacing: 10

@@ -1,8 +1,10 @@
 import QtQuick
+import QtQuick.Templates as T
 import Velmora
 
 // The page "Имя, фамилия и город в турнирах": what tournaments would publish, and the decision to
-// confirm or withdraw it. Closes with its back arrow through closeRequested().
+// confirm or withdraw it. The back arrow and escape emit closeRequested() and, when the
+// page stands on the page stack, pop it.
 FocusScope {
     id: screen
     objectName: "tournamentIdentityScreen"
@@ -10,8 +12,14 @@ FocusScope {
     readonly property TournamentIdentityScreenState screenState: screenState
     signal closeRequested()
 
+    function close() {
+        screen.closeRequested()
+        if (T.StackView.view)
+            Navigator.pop()
+    }
+
     focus: true
-    Keys.onEscapePressed: screen.closeRequested()
+    Keys.onEscapePressed: screen.close()
 
     LegalDocumentsSource {
         id: source
@@ -26,7 +34,7 @@ FocusScope {
     R4DetailScaffold {
         anchors.fill: parent
         appBar: Component {
-            LegalTitleBar { title: "Имя, фамилия и город в турнирах"; back: function() { screen.closeRequested() } }
+            LegalTitleBar { title: "Имя, фамилия и город в турнирах"; back: function() { screen.close() } }
         }
 
         ArenaProgressBar {

@@ -3,6 +3,7 @@
 #include "features/product/presentation/legal_catalog.h"
 #include "features/product/presentation/legal_confirmations_screen_state.h"
 #include "features/product/presentation/legal_rows_model.h"
+#include "app/navigator.h"
 
 #include <QUuid>
 
@@ -264,6 +265,24 @@ private Q_SLOTS:
         QCOMPARE(bodies.size(), 2);
         QCOMPARE(bodies.at(1).value("revisionId").toString(), QStringLiteral("terms-r2"));
         QVERIFY(bodies.at(1).value("requestId") != bodies.at(0).value("requestId"));
+    }
+
+    // Pushed on the page stack, the back arrow takes the page off it.
+    void backPopsThePage()
+    {
+        SignedIn s;
+        s.service.setAnswer("GET", kCatalogPath, FakeResponse::json(json(sampleCatalog())));
+        QmlHarness harness;
+        QVERIFY2(harness.loadText("import QtQuick\nimport QtQuick.Controls.Basic\nimport Velmora\n"
+                                  "StackView {\n id: stack\n initialItem: Item {}\n Component.onCompleted: Navigator.stack = stack\n}\n"),
+                 qPrintable(harness.lastErrors()));
+        Navigator *navigator = Navigator::instance();
+        QVERIFY(navigator->push(QStringLiteral("qrc:/Velmora/features/product/presentation/LegalConfirmationsScreen.qml"),
+                                {{"controller", QVariant::fromValue(&s.controller)}}));
+        QCOMPARE(navigator->depth(), 2);
+        QVERIFY(QmlHarness::waitFor([&] { return shows(harness.findInScene("documentsList")) && !harness.root()->property("busy").toBool(); }));
+        QVERIFY(harness.click(harness.findInScene("titleBarBack")));
+        QVERIFY(QmlHarness::waitFor([&] { return navigator->depth() == 1; }));
     }
 
     void switchedOffAndLoadFailure()
