@@ -51,16 +51,16 @@ void LegalConfirmationsScreenState::retry() { load(); }
 
 LegalConfirmationsScreenState::LoadStatus LegalConfirmationsScreenState::loadStatus() const
 {
-    if (m_failed)
+    if (m_load.failed())
         return LoadStatus::Failed;
-    return m_hasCatalog ? LoadStatus::Loaded : LoadStatus::Loading;
+    return m_load.hasValue() ? LoadStatus::Loaded : LoadStatus::Loading;
 }
 
-bool LegalConfirmationsScreenState::enabled() const { return JsonRead::isTrue(m_catalog, QStringLiteral("enabled")); }
+bool LegalConfirmationsScreenState::enabled() const { return JsonRead::isTrue(m_load.value(), QStringLiteral("enabled")); }
 
 std::optional<QJsonObject> LegalConfirmationsScreenState::document(int row) const
 {
-    const QList<QJsonObject> documents = LegalCatalog::documents(m_catalog);
+    const QList<QJsonObject> documents = LegalCatalog::documents(m_load.value());
     if (row < 0 || row >= documents.size())
         return std::nullopt;
     return documents.at(row);
@@ -70,7 +70,7 @@ QList<QVariantMap> LegalConfirmationsScreenState::cardRows() const
 {
     const bool switchedOn = enabled();
     QList<QVariantMap> rows;
-    for (const QJsonObject &document : LegalCatalog::documents(m_catalog)) {
+    for (const QJsonObject &document : LegalCatalog::documents(m_load.value())) {
         const QString code = codeOf(document);
         const bool published = JsonRead::isTrue(document, QStringLiteral("published"));
         const bool accepted = JsonRead::isTrue(document, QStringLiteral("accepted"));
@@ -234,23 +234,14 @@ QCoro::Task<void> LegalConfirmationsScreenState::decide(int row, QString action)
 
 QCoro::Task<void> LegalConfirmationsScreenState::load()
 {
-    const quint64 generation = ++m_generation;
-    QPointer<LegalConfirmationsScreenState> self(this);
     QPointer<LegalDocumentsSource> source = m_source;
-    std::optional<QJsonObject> catalog;
-    try {
-        if (source)
-            catalog = co_await source->loadCatalog();
-    } catch (...) {
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    if (catalog) {
-        m_catalog = *catalog;
-        m_hasCatalog = true;
-        m_failed = false;
-    } else {
-        m_failed = true;
-    }
-    update();
+    // Named: GCC 12 destroys a temporary made inside co_await twice.
+    std::function<QCoro::Task<QJsonObject>()> call = [source]() -> QCoro::Task<QJsonObject> {
+        if (!source)
+            throw std::runtime_error("the page has no source");
+        co_return co_await source->loadCatalog();
+    };
+    const bool applied = co_await m_load.run(this, std::move(call));
+    if (applied)
+        update();
 }

@@ -2,6 +2,7 @@
 
 #include "core/format/ordered_json.h"
 #include "features/product/presentation/legal_documents_source.h"
+#include "features/product/presentation/legal_load.h"
 #include "features/product/presentation/legal_rows_model.h"
 
 #include <QHash>
@@ -79,10 +80,7 @@ private:
 
     QPointer<LegalDocumentsSource> m_source;
     bool m_started = false;
-    QJsonObject m_catalog;
-    bool m_hasCatalog = false;
-    bool m_failed = false;
-    quint64 m_generation = 0;
+    LegalLoad m_load;
 
     QSet<QString> m_openedRevisions;
     QSet<QString> m_ticked;

@@ -115,12 +115,12 @@ qreal RequiredLegalGateState::entrance() const
 
 QList<QJsonObject> RequiredLegalGateState::shownDocuments() const
 {
-    const QJsonObject identity = JsonRead::object(m_shown, QStringLiteral("identity"));
+    const QJsonObject identity = JsonRead::object(m_load.value(), QStringLiteral("identity"));
     const QJsonObject snapshot = JsonRead::object(identity, QStringLiteral("snapshot"));
     const QJsonValue identityDigest = snapshot.value(QStringLiteral("identityDigest"));
     const QJsonValue policyDigest = identity.value(QStringLiteral("policyDigest"));
     QList<QJsonObject> shown;
-    for (QJsonObject document : LegalCatalog::documents(m_shown)) {
+    for (QJsonObject document : LegalCatalog::documents(m_load.value())) {
         const QJsonValue code = document.value(QStringLiteral("code"));
         if (!code.isString() || !LegalCatalog::isRequired(code.toString()))
             continue;
@@ -137,7 +137,7 @@ QList<QJsonObject> RequiredLegalGateState::shownDocuments() const
 
 std::optional<QJsonObject> RequiredLegalGateState::participation() const
 {
-    const QJsonValue value = m_shown.value(QStringLiteral("participation"));
+    const QJsonValue value = m_load.value().value(QStringLiteral("participation"));
     if (!value.isObject())
         return std::nullopt;
     return value.toObject();
@@ -165,11 +165,11 @@ bool RequiredLegalGateState::participationOk() const
     return false;
 }
 
-bool RequiredLegalGateState::guardianRequired() const { return JsonRead::isTrue(m_shown, QStringLiteral("guardianRequired")); }
+bool RequiredLegalGateState::guardianRequired() const { return JsonRead::isTrue(m_load.value(), QStringLiteral("guardianRequired")); }
 
 bool RequiredLegalGateState::usable() const
 {
-    if (!JsonRead::isTrue(m_shown, QStringLiteral("enabled")))
+    if (!JsonRead::isTrue(m_load.value(), QStringLiteral("enabled")))
         return false;
     const QList<QJsonObject> documents = shownDocuments();
     for (const QString &code : LegalCatalog::requiredCodes()) {
@@ -197,9 +197,9 @@ bool RequiredLegalGateState::canAccept() const
 
 RequiredLegalGateState::LoadStatus RequiredLegalGateState::loadStatus() const
 {
-    if (m_shownFailed)
+    if (m_load.failed())
         return LoadStatus::Failed;
-    return m_hasShown ? LoadStatus::Loaded : LoadStatus::Loading;
+    return m_load.hasValue() ? LoadStatus::Loaded : LoadStatus::Loading;
 }
 
 QString RequiredLegalGateState::title() const
@@ -213,7 +213,7 @@ QString RequiredLegalGateState::unavailableText() const { return QStringLiteral(
 QString RequiredLegalGateState::identityLine() const
 {
     const QJsonObject snapshot =
-        JsonRead::object(JsonRead::object(m_shown, QStringLiteral("identity")), QStringLiteral("snapshot"));
+        JsonRead::object(JsonRead::object(m_load.value(), QStringLiteral("identity")), QStringLiteral("snapshot"));
     if (snapshot.isEmpty())
         return QString();
     return LegalCatalog::text(snapshot.value(QStringLiteral("displayName"))) + QStringLiteral(" · ")
@@ -420,7 +420,7 @@ OrderedJsonObject RequiredLegalGateState::participationBody(const QJsonObject &r
 
 QCoro::Task<void> RequiredLegalGateState::runSubmit()
 {
-    if (m_busy || m_finished || !m_hasShown)
+    if (m_busy || m_finished || !m_load.hasValue())
         co_return;
     m_busy = true;
     m_message.clear();
@@ -467,7 +467,6 @@ QCoro::Task<void> RequiredLegalGateState::runSubmit()
             finishAccepted();
             co_return;
         }
-        ++m_generation;
         show(catalog);
         m_ticked.clear();
         m_message = catalogChangedSentence();
@@ -503,7 +502,6 @@ QCoro::Task<void> RequiredLegalGateState::runRefresh()
         finishAccepted();
         co_return;
     }
-    ++m_generation;
     show(*catalog);
     Q_EMIT changed();
 }
@@ -540,30 +538,23 @@ QCoro::Task<void> RequiredLegalGateState::runRevoke()
 
 QCoro::Task<void> RequiredLegalGateState::load()
 {
-    const quint64 generation = ++m_generation;
-    QPointer<RequiredLegalGateState> self(this);
     QPointer<LegalDocumentsSource> source = m_source;
-    std::optional<QJsonObject> catalog;
-    try {
-        if (source)
-            catalog = co_await source->loadCatalog();
-    } catch (...) {
-    }
-    // A newer load, refresh or submit has shown its answer meanwhile: this one is dropped.
-    if (!self || m_finished || generation != m_generation)
+    // Named: GCC 12 destroys a temporary made inside co_await twice.
+    std::function<QCoro::Task<QJsonObject>()> call = [source]() -> QCoro::Task<QJsonObject> {
+        if (!source)
+            throw std::runtime_error("the gate has no source");
+        co_return co_await source->loadCatalog();
+    };
+    const bool applied = co_await m_load.run(this, std::move(call));
+    if (!applied || m_finished)
         co_return;
-    if (catalog)
-        show(*catalog);
-    else
-        m_shownFailed = true;
+    m_participationSeen = participation();
     Q_EMIT changed();
 }
 
 void RequiredLegalGateState::show(const QJsonObject &catalog)
 {
-    m_shown = catalog;
-    m_hasShown = true;
-    m_shownFailed = false;
+    m_load.show(catalog);
     m_participationSeen = participation();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/format/ordered_json.h"
 #include "features/product/presentation/legal_documents_source.h"
+#include "features/product/presentation/legal_load.h"
 #include "features/product/presentation/legal_rows_model.h"
 
 #include <QHash>
@@ -112,7 +113,7 @@ public:
     QString exitText() const;
     QVariantMap openedPage() const { return m_openedPage; }
     qreal entrance() const;
-    const QJsonObject &shownCatalog() const { return m_shown; }
+    const QJsonObject &shownCatalog() const { return m_load.value(); }
 
     void classBegin() override {}
     void componentComplete() override { start(); }
@@ -168,10 +169,7 @@ private:
     bool m_started = false;
 
     // The shown catalogue: the last one that arrived (or the initial one).
-    QJsonObject m_shown;
-    bool m_hasShown = false;
-    bool m_shownFailed = false;
-    quint64 m_generation = 0;
+    LegalLoad m_load;
 
     QSet<QString> m_ticked;
     QHash<QString, OrderedJsonObject> m_keptBodies;

@@ -39,15 +39,15 @@ TournamentIdentityScreenState::View TournamentIdentityScreenState::view() const
 {
     // After a failure the panel stays until the retry answers; after a success every reload
     // shows the spinner.
-    if (m_failed)
+    if (m_load.failed())
         return View::Failed;
-    if (m_loading || !m_hasData)
+    if (m_load.running() || !m_load.hasValue())
         return View::Loading;
-    if (!JsonRead::isTrue(m_data, QStringLiteral("enabled")))
+    if (!JsonRead::isTrue(m_load.value(), QStringLiteral("enabled")))
         return View::Unavailable;
-    if (JsonRead::isTrue(m_data, QStringLiteral("parentRequired")))
+    if (JsonRead::isTrue(m_load.value(), QStringLiteral("parentRequired")))
         return View::ParentRequired;
-    if (!m_data.value(QStringLiteral("snapshot")).isObject())
+    if (!m_load.value().value(QStringLiteral("snapshot")).isObject())
         return View::NoSnapshot;
     return View::Form;
 }
@@ -69,19 +69,19 @@ QString TournamentIdentityScreenState::notice() const
 
 QString TournamentIdentityScreenState::identityLine() const
 {
-    const QJsonObject snapshot = JsonRead::object(m_data, QStringLiteral("snapshot"));
+    const QJsonObject snapshot = JsonRead::object(m_load.value(), QStringLiteral("snapshot"));
     return LegalCatalog::text(snapshot.value(QStringLiteral("displayName"))) + QStringLiteral(" · ")
            + LegalCatalog::text(snapshot.value(QStringLiteral("city")));
 }
 
-QString TournamentIdentityScreenState::explanation() const { return JsonRead::string(m_data, QStringLiteral("text")); }
+QString TournamentIdentityScreenState::explanation() const { return JsonRead::string(m_load.value(), QStringLiteral("text")); }
 
 QString TournamentIdentityScreenState::onceText() const
 {
     return QStringLiteral("Подтверждение сохраняется один раз для следующих турниров.");
 }
 
-bool TournamentIdentityScreenState::confirmed() const { return JsonRead::isTrue(m_data, QStringLiteral("confirmed")); }
+bool TournamentIdentityScreenState::confirmed() const { return JsonRead::isTrue(m_load.value(), QStringLiteral("confirmed")); }
 
 QString TournamentIdentityScreenState::confirmedText() const { return QStringLiteral("Показ данных подтверждён."); }
 
@@ -119,8 +119,8 @@ QCoro::Task<void> TournamentIdentityScreenState::decide()
         OrderedJsonObject body;
         body.insert(QStringLiteral("requestId"), newRequestId());
         body.insert(QStringLiteral("identityDigest"),
-                    JsonRead::object(m_data, QStringLiteral("snapshot")).value(QStringLiteral("identityDigest")));
-        body.insert(QStringLiteral("policyDigest"), m_data.value(QStringLiteral("policyDigest")));
+                    JsonRead::object(m_load.value(), QStringLiteral("snapshot")).value(QStringLiteral("identityDigest")));
+        body.insert(QStringLiteral("policyDigest"), m_load.value().value(QStringLiteral("policyDigest")));
         body.insert(QStringLiteral("accepted"), !confirmed());
         m_keptBody = body;
     }
@@ -158,26 +158,15 @@ QCoro::Task<void> TournamentIdentityScreenState::decide()
 
 QCoro::Task<void> TournamentIdentityScreenState::load()
 {
-    const quint64 generation = ++m_generation;
-    m_loading = true;
-    Q_EMIT changed();
-    QPointer<TournamentIdentityScreenState> self(this);
     QPointer<LegalDocumentsSource> source = m_source;
-    std::optional<QJsonObject> data;
-    try {
-        if (source)
-            data = co_await source->tournamentIdentity();
-    } catch (...) {
-    }
-    if (!self || generation != m_generation)
-        co_return;
-    m_loading = false;
-    if (data) {
-        m_data = *data;
-        m_hasData = true;
-        m_failed = false;
-    } else {
-        m_failed = true;
-    }
-    Q_EMIT changed();
+    // Named: GCC 12 destroys a temporary made inside co_await twice.
+    std::function<QCoro::Task<QJsonObject>()> call = [source]() -> QCoro::Task<QJsonObject> {
+        if (!source)
+            throw std::runtime_error("the page has no source");
+        co_return co_await source->tournamentIdentity();
+    };
+    QCoro::Task<bool> running = m_load.run(this, std::move(call));
+    Q_EMIT changed(); // the spinner while it runs
+    if (co_await std::move(running))
+        Q_EMIT changed();
 }

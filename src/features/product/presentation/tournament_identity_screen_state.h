@@ -2,6 +2,7 @@
 
 #include "core/format/ordered_json.h"
 #include "features/product/presentation/legal_documents_source.h"
+#include "features/product/presentation/legal_load.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -81,11 +82,7 @@ private:
 
     QPointer<LegalDocumentsSource> m_source;
     bool m_started = false;
-    QJsonObject m_data;
-    bool m_hasData = false;
-    bool m_failed = false;
-    bool m_loading = false;
-    quint64 m_generation = 0;
+    LegalLoad m_load;
     bool m_ticked = false;
     bool m_busy = false;
     QString m_message;
