@@ -456,6 +456,42 @@ private Q_SLOTS:
         QCOMPARE(g.acceptedCount(), 0);
     }
 
+    // An answer that arrives after the gate went away changes nothing and sends nothing.
+    void lateAnswersAreDropped_data()
+    {
+        QTest::addColumn<int>("step");
+        QTest::newRow("first load") << 0;
+        QTest::newRow("a confirm of the submit") << 1;
+        QTest::newRow("a status refresh") << 2;
+    }
+    void lateAnswersAreDropped()
+    {
+        QFETCH(int, step);
+        Gate g;
+        if (step == 0) {
+            g.service.enqueue("GET", kCatalogPath, FakeResponse::held());
+            g.open(std::nullopt);
+        } else {
+            g.open(catalog(requiredDocuments({"TERMS", "PRIVACY", "PROCESSING", "RULES"})));
+            g.tick("DISSEMINATION");
+            if (step == 1) {
+                g.service.enqueue("POST", kCatalogPath, FakeResponse::held());
+                g.accept();
+            } else {
+                g.service.enqueue("GET", kCatalogPath, FakeResponse::held());
+                g.state()->refresh();
+            }
+        }
+        QVERIFY(QmlHarness::waitFor([&] { return g.service.heldCount() == 1; }));
+        QPointer<RequiredLegalGateState> state = g.state();
+        delete g.gate;
+        QVERIFY(!state);
+        QVERIFY(g.service.release(FakeResponse::json(json(acceptedCatalog()))));
+        g.harness.settle(150);
+        QCOMPARE(g.service.requests().size(), 1);
+        QCOMPARE(g.acceptedCount(), 0);
+    }
+
     // The entrance plays on the app clock even under reduced motion; back never closes the gate;
     // the exit is the host's.
     void entranceBackAndExit()
