@@ -41,25 +41,28 @@ QCoro::Task<QString> LegalDocumentsSource::accessToken()
     co_return co_await controller->validAccessToken();
 }
 
-std::shared_ptr<ProductRepository> LegalDocumentsSource::product()
+const AppConfig &LegalDocumentsSource::config()
 {
-    if (!m_product) {
+    // Taken once: the clients built from it refer to it for as long as they live.
+    if (!m_configHolder) {
         if (!m_controller)
             throw AuthStateError("the legal documents have no session controller");
         m_configHolder = m_controller->sharedApi();
-        m_product = std::make_shared<ProductRepository>(m_configHolder->config());
     }
+    return m_configHolder->config();
+}
+
+std::shared_ptr<ProductRepository> LegalDocumentsSource::product()
+{
+    if (!m_product)
+        m_product = std::make_shared<ProductRepository>(config());
     return m_product;
 }
 
 std::shared_ptr<FamilyApi> LegalDocumentsSource::family()
 {
-    if (!m_family) {
-        if (!m_controller)
-            throw AuthStateError("the legal documents have no session controller");
-        m_configHolder = m_controller->sharedApi();
-        m_family = std::make_shared<FamilyApi>(m_configHolder->config());
-    }
+    if (!m_family)
+        m_family = std::make_shared<FamilyApi>(config());
     return m_family;
 }
 

@@ -58,6 +58,7 @@ Q_SIGNALS:
 
 private:
     QCoro::Task<QString> accessToken();
+    const AppConfig &config();
     std::shared_ptr<ProductRepository> product();
     std::shared_ptr<FamilyApi> family();
 

@@ -251,29 +251,30 @@ bool RequiredLegalGateState::participationShown() const
     return record && JsonRead::isTrue(*record, QStringLiteral("enabled"));
 }
 
+bool RequiredLegalGateState::permissionChecked(const QString &key, bool ticked) const
+{
+    return JsonRead::isTrue(ownPermission(), key) || ticked;
+}
+
+// A permission line can change while nothing runs, the permission is not given yet and this
+// representative may give it.
+bool RequiredLegalGateState::permissionEnabled(const QString &key) const
+{
+    const std::optional<QJsonObject> record = participation();
+    return actionsEnabled() && !JsonRead::isTrue(ownPermission(), key) && record
+           && JsonRead::isTrue(*record, QStringLiteral("canGrant"));
+}
+
 bool RequiredLegalGateState::participationChecked() const
 {
-    return JsonRead::isTrue(ownPermission(), QStringLiteral("participationAllowed")) || m_participationTicked;
+    return permissionChecked(QStringLiteral("participationAllowed"), m_participationTicked);
 }
-
-bool RequiredLegalGateState::participationEnabled() const
-{
-    const std::optional<QJsonObject> record = participation();
-    return actionsEnabled() && !JsonRead::isTrue(ownPermission(), QStringLiteral("participationAllowed")) && record
-           && JsonRead::isTrue(*record, QStringLiteral("canGrant"));
-}
-
+bool RequiredLegalGateState::participationEnabled() const { return permissionEnabled(QStringLiteral("participationAllowed")); }
 bool RequiredLegalGateState::photoChecked() const
 {
-    return JsonRead::isTrue(ownPermission(), QStringLiteral("publicPhotoAllowed")) || m_photoTicked;
+    return permissionChecked(QStringLiteral("publicPhotoAllowed"), m_photoTicked);
 }
-
-bool RequiredLegalGateState::photoEnabled() const
-{
-    const std::optional<QJsonObject> record = participation();
-    return actionsEnabled() && !JsonRead::isTrue(ownPermission(), QStringLiteral("publicPhotoAllowed")) && record
-           && JsonRead::isTrue(*record, QStringLiteral("canGrant"));
-}
+bool RequiredLegalGateState::photoEnabled() const { return permissionEnabled(QStringLiteral("publicPhotoAllowed")); }
 
 QString RequiredLegalGateState::acceptText() const
 {

@@ -155,6 +155,8 @@ private:
     QJsonObject ownPermission() const;
     bool grantAvailable() const;
     bool participationOk() const;
+    bool permissionChecked(const QString &key, bool ticked) const;
+    bool permissionEnabled(const QString &key) const;
     bool canAccept() const;
     OrderedJsonObject acceptBodyFor(const QJsonObject &document, const QString &code);
     OrderedJsonObject participationBody(const QJsonObject &participation);
