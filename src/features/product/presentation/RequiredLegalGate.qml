@@ -216,14 +216,15 @@ FocusScope {
                             Text {
                                 objectName: "consentLink-" + line.code
                                 width: parent.width
-                                text: line.title
-                                font.family: ArenaTheme.bodyLarge.family
-                                font.pixelSize: ArenaTheme.bodyLarge.pixelSize
-                                font.underline: true
+                                readonly property string plainText: line.title
+                                // The line's own constant title, underlined as a link.
+                                text: "<u>" + line.title + "</u>"
+                                textFormat: Text.StyledText
+                                font: ArenaTheme.bodyLarge
                                 color: ArenaTheme.text
                                 wrapMode: Text.WordWrap
                                 Accessible.role: Accessible.Link
-                                Accessible.name: text
+                                Accessible.name: plainText
                                 TapHandler {
                                     enabled: line.canOpen
                                     onTapped: gateState.openDocument(line.index)

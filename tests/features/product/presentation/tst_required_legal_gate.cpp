@@ -141,7 +141,7 @@ private Q_SLOTS:
         QCOMPARE(textOf(g.item("gateIdentity")), QStringLiteral("Иван Петров · Казань"));
         QVERIFY(!shows(g.item("gateUnavailable")));
         QVERIFY(!g.item("consent-MARKETING"));
-        QCOMPARE(textOf(g.item("consentLink-RULES")), QStringLiteral("Принимаю правила турниров"));
+        QCOMPARE(g.item("consentLink-RULES")->property("plainText").toString(), QStringLiteral("Принимаю правила турниров"));
         QCOMPARE(textOf(g.item("gateExit")), QStringLiteral("Выйти из аккаунта"));
         // The accepted one is ticked and locked.
         QVERIFY(g.item("consentBox-TERMS")->property("checked").toBool());
