@@ -277,7 +277,7 @@ private Q_SLOTS:
                                   "StackView {\n id: stack\n initialItem: Item {}\n Component.onCompleted: Navigator.stack = stack\n}\n"),
                  qPrintable(harness.lastErrors()));
         Navigator *navigator = Navigator::instance();
-        QVERIFY(navigator->push(QStringLiteral("qrc:/Velmora/features/product/presentation/LegalConfirmationsScreen.qml"),
+        QVERIFY(navigator->push(QVariant::fromValue(Navigator::Page::LegalConfirmationsScreen),
                                 {{"controller", QVariant::fromValue(&s.controller)}}));
         QCOMPARE(navigator->depth(), 2);
         QVERIFY(QmlHarness::waitFor([&] { return shows(harness.findInScene("documentsList")) && !harness.root()->property("busy").toBool(); }));
