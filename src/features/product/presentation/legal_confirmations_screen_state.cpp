@@ -25,8 +25,17 @@ LegalConfirmationsScreenState::LegalConfirmationsScreenState(QObject *parent)
                                   QStringLiteral("boxEnabled"), QStringLiteral("boxHint"), QStringLiteral("saveShown"),
                                   QStringLiteral("saveText"), QStringLiteral("saveEnabled"), QStringLiteral("withdrawShown"),
                                   QStringLiteral("withdrawEnabled")},
-                                 this))
+                                 this)),
+      m_load(new LoadState(this))
 {
+    m_load->setLoader([this]() -> QCoro::Task<QVariant> {
+        QPointer<LegalDocumentsSource> source = m_source;
+        if (!source)
+            throw std::runtime_error("the page has no source");
+        const QJsonObject catalog = co_await source->loadCatalog();
+        co_return QVariant(catalog);
+    });
+    connect(m_load, &LoadState::changed, this, &LegalConfirmationsScreenState::update);
 }
 
 LegalConfirmationsScreenState::~LegalConfirmationsScreenState() = default;
@@ -51,16 +60,21 @@ void LegalConfirmationsScreenState::retry() { load(); }
 
 LegalConfirmationsScreenState::LoadStatus LegalConfirmationsScreenState::loadStatus() const
 {
-    if (m_load.failed())
+    switch (m_load->shown()) {
+    case LoadState::Status::Failed:
         return LoadStatus::Failed;
-    return m_load.hasValue() ? LoadStatus::Loaded : LoadStatus::Loading;
+    case LoadState::Status::Ready:
+        return LoadStatus::Loaded;
+    default:
+        return LoadStatus::Loading;
+    }
 }
 
-bool LegalConfirmationsScreenState::enabled() const { return JsonRead::isTrue(m_load.value(), QStringLiteral("enabled")); }
+bool LegalConfirmationsScreenState::enabled() const { return JsonRead::isTrue(data(), QStringLiteral("enabled")); }
 
 std::optional<QJsonObject> LegalConfirmationsScreenState::document(int row) const
 {
-    const QList<QJsonObject> documents = LegalCatalog::documents(m_load.value());
+    const QList<QJsonObject> documents = LegalCatalog::documents(data());
     if (row < 0 || row >= documents.size())
         return std::nullopt;
     return documents.at(row);
@@ -70,7 +84,7 @@ QList<QVariantMap> LegalConfirmationsScreenState::cardRows() const
 {
     const bool switchedOn = enabled();
     QList<QVariantMap> rows;
-    for (const QJsonObject &document : LegalCatalog::documents(m_load.value())) {
+    for (const QJsonObject &document : LegalCatalog::documents(data())) {
         const QString code = codeOf(document);
         const bool published = JsonRead::isTrue(document, QStringLiteral("published"));
         const bool accepted = JsonRead::isTrue(document, QStringLiteral("accepted"));
@@ -232,16 +246,4 @@ QCoro::Task<void> LegalConfirmationsScreenState::decide(int row, QString action)
     update();
 }
 
-QCoro::Task<void> LegalConfirmationsScreenState::load()
-{
-    QPointer<LegalDocumentsSource> source = m_source;
-    // Named: GCC 12 destroys a temporary made inside co_await twice.
-    std::function<QCoro::Task<QJsonObject>()> call = [source]() -> QCoro::Task<QJsonObject> {
-        if (!source)
-            throw std::runtime_error("the page has no source");
-        co_return co_await source->loadCatalog();
-    };
-    const bool applied = co_await m_load.run(this, std::move(call));
-    if (applied)
-        update();
-}
+void LegalConfirmationsScreenState::load() { m_load->reload(); }

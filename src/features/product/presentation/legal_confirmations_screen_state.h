@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/async/load_state.h"
 #include "core/format/ordered_json.h"
 #include "features/product/presentation/legal_documents_source.h"
-#include "features/product/presentation/legal_load.h"
 #include "features/product/presentation/legal_rows_model.h"
 
 #include <QHash>
@@ -72,7 +72,7 @@ Q_SIGNALS:
     void openedPageChanged();
 
 private:
-    QCoro::Task<void> load();
+    void load();
     QList<QVariantMap> cardRows() const;
     std::optional<QJsonObject> document(int row) const;
     OrderedJsonObject bodyFor(const QJsonObject &document, const QString &action);
@@ -80,7 +80,8 @@ private:
 
     QPointer<LegalDocumentsSource> m_source;
     bool m_started = false;
-    LegalLoad m_load;
+    QJsonObject data() const { return m_load->value().toJsonObject(); }
+
 
     QSet<QString> m_openedRevisions;
     QSet<QString> m_ticked;
@@ -91,4 +92,5 @@ private:
     QVariantMap m_openedPage;
     QString m_openedRevision;
     LegalRowsModel *m_cards;
+    LoadState *m_load;
 };

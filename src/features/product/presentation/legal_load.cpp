@@ -1,13 +1,13 @@
 #include "features/product/presentation/legal_load.h"
 
-#include <QPointer>
+#include "core/async/late_answer_guard.h"
 
 #include <optional>
 
 QCoro::Task<bool> LegalLoad::run(QObject *owner, std::function<QCoro::Task<QJsonObject>()> call)
 {
-    QPointer<QObject> alive(owner);
-    const quint64 generation = ++m_generation;
+    ++m_generation;
+    const LateAnswerGuard guard(owner, m_generation);
     m_running = true;
     std::optional<QJsonObject> answer;
     try {
@@ -15,7 +15,7 @@ QCoro::Task<bool> LegalLoad::run(QObject *owner, std::function<QCoro::Task<QJson
     } catch (...) {
     }
     // This object lives inside its owner: nothing of it may be touched once the owner is gone.
-    if (!alive || generation != m_generation)
+    if (!guard)
         co_return false;
     m_running = false;
     if (answer)

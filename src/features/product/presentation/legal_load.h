@@ -7,9 +7,11 @@
 
 #include <functional>
 
-// The one load of a legal screen: its last outcome (a value or a failure), whether a load runs,
+// The documents gate's catalogue: its last outcome (a value or a failure), whether a load runs,
 // and a generation, so that the answer of a load that was replaced meanwhile, or that arrives
-// after the screen is gone, is dropped. The last outcome stays while a new load runs.
+// after the gate is gone, is dropped. The last outcome stays while a new load runs. Unlike a
+// screen's LoadState, a catalogue that arrived another way (a status refresh, the reload after a
+// submit) can be shown in place of the running load.
 class LegalLoad {
 public:
     bool hasValue() const { return m_hasValue; }

@@ -6,7 +6,18 @@
 #include "features/product/presentation/legal_catalog.h"
 #include "features/product/presentation/legal_documents_source.h"
 
-TournamentIdentityScreenState::TournamentIdentityScreenState(QObject *parent) : QObject(parent) {}
+TournamentIdentityScreenState::TournamentIdentityScreenState(QObject *parent)
+    : QObject(parent), m_load(new LoadState(this))
+{
+    m_load->setLoader([this]() -> QCoro::Task<QVariant> {
+        QPointer<LegalDocumentsSource> source = m_source;
+        if (!source)
+            throw std::runtime_error("the page has no source");
+        const QJsonObject state = co_await source->tournamentIdentity();
+        co_return QVariant(state);
+    });
+    connect(m_load, &LoadState::changed, this, &TournamentIdentityScreenState::changed);
+}
 
 QString TournamentIdentityScreenState::failureSentence(const std::optional<QString> &code)
 {
@@ -39,15 +50,15 @@ TournamentIdentityScreenState::View TournamentIdentityScreenState::view() const
 {
     // After a failure the panel stays until the retry answers; after a success every reload
     // shows the spinner.
-    if (m_load.failed())
+    if (m_load->shown() == LoadState::Status::Failed)
         return View::Failed;
-    if (m_load.running() || !m_load.hasValue())
+    if (m_load->isLoading() || !m_load->hasValue())
         return View::Loading;
-    if (!JsonRead::isTrue(m_load.value(), QStringLiteral("enabled")))
+    if (!JsonRead::isTrue(data(), QStringLiteral("enabled")))
         return View::Unavailable;
-    if (JsonRead::isTrue(m_load.value(), QStringLiteral("parentRequired")))
+    if (JsonRead::isTrue(data(), QStringLiteral("parentRequired")))
         return View::ParentRequired;
-    if (!m_load.value().value(QStringLiteral("snapshot")).isObject())
+    if (!data().value(QStringLiteral("snapshot")).isObject())
         return View::NoSnapshot;
     return View::Form;
 }
@@ -69,19 +80,19 @@ QString TournamentIdentityScreenState::notice() const
 
 QString TournamentIdentityScreenState::identityLine() const
 {
-    const QJsonObject snapshot = JsonRead::object(m_load.value(), QStringLiteral("snapshot"));
+    const QJsonObject snapshot = JsonRead::object(data(), QStringLiteral("snapshot"));
     return LegalCatalog::text(snapshot.value(QStringLiteral("displayName"))) + QStringLiteral(" · ")
            + LegalCatalog::text(snapshot.value(QStringLiteral("city")));
 }
 
-QString TournamentIdentityScreenState::explanation() const { return JsonRead::string(m_load.value(), QStringLiteral("text")); }
+QString TournamentIdentityScreenState::explanation() const { return JsonRead::string(data(), QStringLiteral("text")); }
 
 QString TournamentIdentityScreenState::onceText() const
 {
     return QStringLiteral("Подтверждение сохраняется один раз для следующих турниров.");
 }
 
-bool TournamentIdentityScreenState::confirmed() const { return JsonRead::isTrue(m_load.value(), QStringLiteral("confirmed")); }
+bool TournamentIdentityScreenState::confirmed() const { return JsonRead::isTrue(data(), QStringLiteral("confirmed")); }
 
 QString TournamentIdentityScreenState::confirmedText() const { return QStringLiteral("Показ данных подтверждён."); }
 
@@ -119,8 +130,8 @@ QCoro::Task<void> TournamentIdentityScreenState::decide()
         OrderedJsonObject body;
         body.insert(QStringLiteral("requestId"), newRequestId());
         body.insert(QStringLiteral("identityDigest"),
-                    JsonRead::object(m_load.value(), QStringLiteral("snapshot")).value(QStringLiteral("identityDigest")));
-        body.insert(QStringLiteral("policyDigest"), m_load.value().value(QStringLiteral("policyDigest")));
+                    JsonRead::object(data(), QStringLiteral("snapshot")).value(QStringLiteral("identityDigest")));
+        body.insert(QStringLiteral("policyDigest"), data().value(QStringLiteral("policyDigest")));
         body.insert(QStringLiteral("accepted"), !confirmed());
         m_keptBody = body;
     }
@@ -156,17 +167,4 @@ QCoro::Task<void> TournamentIdentityScreenState::decide()
     Q_EMIT changed();
 }
 
-QCoro::Task<void> TournamentIdentityScreenState::load()
-{
-    QPointer<LegalDocumentsSource> source = m_source;
-    // Named: GCC 12 destroys a temporary made inside co_await twice.
-    std::function<QCoro::Task<QJsonObject>()> call = [source]() -> QCoro::Task<QJsonObject> {
-        if (!source)
-            throw std::runtime_error("the page has no source");
-        co_return co_await source->tournamentIdentity();
-    };
-    QCoro::Task<bool> running = m_load.run(this, std::move(call));
-    Q_EMIT changed(); // the spinner while it runs
-    if (co_await std::move(running))
-        Q_EMIT changed();
-}
+void TournamentIdentityScreenState::load() { m_load->reload(); }

@@ -1,8 +1,8 @@
 #pragma once
 
+#include "core/async/load_state.h"
 #include "core/format/ordered_json.h"
 #include "features/product/presentation/legal_documents_source.h"
-#include "features/product/presentation/legal_load.h"
 
 #include <QJsonObject>
 #include <QObject>
@@ -78,11 +78,13 @@ Q_SIGNALS:
     void changed();
 
 private:
-    QCoro::Task<void> load();
+    void load();
 
     QPointer<LegalDocumentsSource> m_source;
     bool m_started = false;
-    LegalLoad m_load;
+    QJsonObject data() const { return m_load->value().toJsonObject(); }
+
+    LoadState *m_load;
     bool m_ticked = false;
     bool m_busy = false;
     QString m_message;
