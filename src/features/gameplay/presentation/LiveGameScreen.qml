@@ -18,10 +18,10 @@ Item {
     property var finishedAction: null
     property var leftAction: null
     property QtObject resultLoader: null
-    readonly property alias game: game
+    readonly property alias game: liveState
 
     LiveGameScreenState {
-        id: game
+        id: liveState
         objectName: "liveGameState"
         tokenProvider: root.tokenProvider
         api: root.api
@@ -31,7 +31,7 @@ Item {
         leftAction: root.leftAction
         windowWidth: root.width
         windowHeight: root.height
-        onLeaveRequested: leaveDialog.open()
+        onLeaveRequested: leaveDialogComponent.createObject(root).open()
         onCloseRequested: root.closePage()
         onNoticeChanged: if (notice !== "") snackBar.show(notice)
     }
@@ -54,7 +54,7 @@ Item {
 
     Component {
         id: resultPage
-        LiveResultView { game: game }
+        LiveResultView { game: root.game }
     }
 
     Component {
@@ -66,6 +66,8 @@ Item {
 
             Item {
                 anchors.fill: parent
+                anchors.leftMargin: game.compact ? 12 : 24
+                anchors.rightMargin: game.compact ? 12 : 24
 
                 Column {
                     id: top
@@ -185,7 +187,7 @@ Item {
                             LiveRevealCard {
                                 objectName: "liveReveal"
                                 visible: game.hasReveal
-                                game: game
+                                game: root.game
                                 anchors.horizontalCenter: parent.horizontalCenter
                                 width: Math.min(parent.width, 560)
                             }
@@ -199,7 +201,7 @@ Item {
                                 LiveConnectionBanner {
                                     objectName: "liveBanner"
                                     width: parent.width
-                                    game: game
+                                    game: root.game
                                 }
                                 Column {
                                     width: parent.width
@@ -369,26 +371,32 @@ Item {
         }
     }
 
-    ArenaDialog {
-        id: leaveDialog
-        objectName: "liveLeaveDialog"
-        title: game.leaveTitle
-        message: game.leaveText
-        footer: Row {
-            spacing: 10
-            layoutDirection: Qt.RightToLeft
-            padding: 24
-            topPadding: 8
-            ArenaButton {
-                objectName: "liveLeaveConfirm"
-                text: "Выйти"
-                onClicked: { leaveDialog.close(); game.confirmLeave() }
-            }
-            ArenaButton {
-                objectName: "liveLeaveStay"
-                text: "Остаться"
-                outlined: true
-                onClicked: leaveDialog.close()
+    // Made when asked for: a closed dialog leaves nothing behind.
+    Component {
+        id: leaveDialogComponent
+        ArenaDialog {
+            id: leaveDialog
+            onClosed: destroy()
+            objectName: "liveLeaveDialog"
+            parent: T.Overlay.overlay
+            title: game.leaveTitle
+            message: game.leaveText
+            footer: Row {
+                spacing: 10
+                layoutDirection: Qt.RightToLeft
+                padding: 24
+                topPadding: 8
+                ArenaButton {
+                    objectName: "liveLeaveConfirm"
+                    text: "Выйти"
+                    onClicked: { leaveDialog.close(); game.confirmLeave() }
+                }
+                ArenaButton {
+                    objectName: "liveLeaveStay"
+                    text: "Остаться"
+                    outlined: true
+                    onClicked: leaveDialog.close()
+                }
             }
         }
     }

@@ -31,6 +31,7 @@ R4DetailScaffold {
     }
 
     Flickable {
+        objectName: "resultScroll"
         anchors.fill: parent
         contentWidth: width
         contentHeight: column.implicitHeight + 48
