@@ -9,6 +9,7 @@
 #include "fake_service.h"
 #include "manual_clock.h"
 
+#include <QDeadlineTimer>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QtTest>
@@ -88,9 +89,17 @@ struct LiveGameFixture {
 
     int reads() const { return int(http.requestsTo(sessionPath).size()); }
 
+    // Runs the event loop until the condition holds; wakes on every event, not on a poll period.
     static bool waitFor(const std::function<bool()> &condition, int timeoutMs = 5000)
     {
-        return QTest::qWaitFor(condition, timeoutMs);
+        QDeadlineTimer deadline(timeoutMs);
+        while (!condition()) {
+            if (deadline.hasExpired())
+                return false;
+            QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 5);
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        return true;
     }
 
     // Lets the network and the event loop run for a moment of real time, the clock standing still.
