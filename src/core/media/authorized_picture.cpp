@@ -20,7 +20,7 @@ std::optional<QNetworkRequest> AuthorizedPicture::requestFor(const QUrl &apiBase
     if (!target.isValid() || (scheme != QLatin1String("http") && scheme != QLatin1String("https")) || target.host().isEmpty())
         return std::nullopt;
     QNetworkRequest request(target);
-    const bool ownOrigin = scheme == apiBase.scheme().toLower()
+    const bool ownOrigin = scheme == apiBase.scheme().toLower() && target.userInfo().isEmpty()
         && target.host().compare(apiBase.host(), Qt::CaseInsensitive) == 0 && portOf(target) == portOf(apiBase);
     if (ownOrigin && !token.isEmpty())
         request.setRawHeader("authorization", "Bearer " + token.toUtf8());
