@@ -61,6 +61,11 @@ foreach(name IN ITEMS place-1 place-2 place-3 participant)
   velmora_render_svg(assets/production_visuals/placement_rewards/${name}.png 512 512)
 endforeach()
 
+# The league badges, one per tier.
+foreach(tier IN ITEMS novice bronze silver gold elite diamond legendary)
+  velmora_render_svg(assets/league_badges/${tier}.png 256 256)
+endforeach()
+
 qt_add_resources(App velmora_pictures
   PREFIX /Velmora
   BASE ${VELMORA_RENDERED_DIR}
