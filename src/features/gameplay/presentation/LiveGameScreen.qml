@@ -63,6 +63,7 @@ Item {
             id: page
             maxWidth: R4Layout.liveGameWidth
             readonly property real gap: game.compact ? 10 : 16
+            readonly property var presentation: GamePresentationRegistry.resolve(game.moduleId)
 
             Item {
                 anchors.fill: parent
@@ -96,8 +97,7 @@ Item {
                             anchors.right: scores.left
                             anchors.verticalCenter: parent.verticalCenter
                             elide: Text.ElideRight
-                            // Stands there until the game presentation registry is built.
-                            text: "Игровой турнир"
+                            text: page.presentation.title
                             font: ArenaTheme.font(game.compact ? 16 : 19, 800)
                             color: ArenaTheme.headlineColor
                         }
@@ -148,13 +148,11 @@ Item {
                         visible: game.progressText !== ""
                         value: game.progressFraction
                     }
-                    LiveStandIn {
+                    GamePackageProgress {
                         objectName: "liveProgressGrid"
                         width: parent.width
-                        visible: game.hasProgress
-                        title: "ХОД ИГРЫ"
-                        rows: game.progress
-                        maxRows: game.compact ? 2 : 4
+                        state: game.stateDocument
+                        compact: game.compact
                     }
                 }
 
@@ -243,6 +241,13 @@ Item {
                                         color: "#E8B873"
                                     }
                                     Announcer { target: messageRow.visible ? messageRow : null; text: game.message }
+                                }
+                                Loader {
+                                    objectName: "liveModeBanner"
+                                    width: parent.width
+                                    active: page.presentation.hasBanner
+                                    visible: active
+                                    source: page.presentation.banner
                                 }
                                 Item {
                                     objectName: "livePictureBox"
@@ -334,25 +339,33 @@ Item {
                                 }
                             }
 
-                            LiveStandIn {
+                            GameLiveStandings {
                                 objectName: "liveStandingsBelow"
                                 visible: !game.wide
                                 width: parent.width
-                                title: "ТАБЛИЦА"
-                                rows: game.standings
+                                standings: game.standings
+                                ownPlace: game.ownPlace
+                                compact: game.compact
+                                leagueStandings: game.leagueStandings
+                                participantCount: game.participantCount
+                                wide: false
                             }
                         }
                     }
 
-                    LiveStandIn {
+                    GameLiveStandings {
                         objectName: "liveStandingsSide"
                         visible: game.wide
                         anchors.right: parent.right
                         anchors.top: parent.top
+                        anchors.bottom: parent.bottom
                         width: game.sidePanelWidth
-                        title: "ТАБЛИЦА"
-                        rows: game.standings
-                        maxRows: 12
+                        standings: game.standings
+                        ownPlace: game.ownPlace
+                        compact: game.compact
+                        leagueStandings: game.leagueStandings
+                        participantCount: game.participantCount
+                        wide: true
                     }
                 }
 

@@ -31,6 +31,7 @@ R4DetailScaffold {
     }
 
     Flickable {
+        id: scroll
         objectName: "resultScroll"
         anchors.fill: parent
         contentWidth: width
@@ -105,11 +106,11 @@ R4DetailScaffold {
                 }
             }
             R4Section { title: "Итоговая таблица"; width: parent.width }
-            LiveStandIn {
+            TournamentStandings {
                 objectName: "resultStandings"
                 width: parent.width
-                title: "ИТОГОВАЯ ТАБЛИЦА"
-                rows: root.game.resultStandings
+                standings: root.game.resultStandings
+                viewport: scroll
             }
             R4Action {
                 objectName: "resultStandingsAction"
@@ -118,11 +119,11 @@ R4DetailScaffold {
                 icon: "emoji_events"
                 action: function() { sheet.open() }
             }
-            LiveStandIn {
+            Loader {
                 objectName: "resultFeedback"
                 width: parent.width
-                title: "ОЦЕНИТЕ АВТОРА ВОПРОСОВ"
-                rows: []
+                active: root.game.feedback !== null
+                sourceComponent: TournamentFeedback { feedbackState: root.game.feedback }
             }
             ArenaButton {
                 objectName: "resultDone"
@@ -160,16 +161,17 @@ R4DetailScaffold {
                 }
             }
             Flickable {
+                id: sheetScroll
                 width: parent.width
                 height: parent.height - 56
                 contentHeight: sheetRows.implicitHeight
                 clip: true
-                LiveStandIn {
+                TournamentStandings {
                     id: sheetRows
+                    objectName: "resultSheetStandings"
                     width: parent.width
-                    title: "ВСЕ УЧАСТНИКИ"
-                    rows: root.game.resultStandings
-                    maxRows: 500
+                    standings: root.game.resultStandings
+                    viewport: sheetScroll
                 }
             }
         }

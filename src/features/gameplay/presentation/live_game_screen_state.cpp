@@ -10,6 +10,8 @@
 #include "core/realtime/realtime_manager.h"
 #include "features/auth/application/access_token_provider.h"
 #include "features/gameplay/application/game_result_loader.h"
+#include "features/ratings/data/rating_api.h"
+#include "features/ratings/presentation/tournament_feedback_state.h"
 #include "platform/clock.h"
 #include "platform/platform_channels.h"
 #include "platform/share_channel.h"
@@ -63,6 +65,21 @@ QString numberText(const QJsonValue &value)
         return formatTournamentScore(value, QJsonValue());
     return value.toString();
 }
+
+QCoro::Task<QString> tokenOf(LiveGameScreenState::TokenFunction tokens)
+{
+    co_return co_await tokens();
+}
+
+// The page's token function as the rating panel takes it.
+class FunctionTokens final : public AccessTokenProvider {
+public:
+    explicit FunctionTokens(LiveGameScreenState::TokenFunction tokens) : m_tokens(std::move(tokens)) {}
+    QCoro::Task<QString> validAccessToken() override { return tokenOf(m_tokens); }
+
+private:
+    LiveGameScreenState::TokenFunction m_tokens;
+};
 
 QString shareNotice(bool copied)
 {
@@ -147,7 +164,11 @@ QString LiveGameScreenState::shareTextFor(const QJsonObject &result)
 
 LiveGameScreenState::LiveGameScreenState(QObject *parent) : QObject(parent) {}
 
-LiveGameScreenState::~LiveGameScreenState() { end(); }
+LiveGameScreenState::~LiveGameScreenState()
+{
+    end();
+    delete m_feedback.data(); // before the token function it borrows
+}
 
 void LiveGameScreenState::componentComplete()
 {
@@ -371,6 +392,7 @@ QCoro::Task<void> LiveGameScreenState::readState()
             if (gone())
                 co_return;
             m_result = resultDocument;
+            makeFeedback();
         }
         m_state = document;
         m_readError = false;
@@ -381,6 +403,16 @@ QCoro::Task<void> LiveGameScreenState::readState()
         m_readError = true;
         redraw();
     }
+}
+
+void LiveGameScreenState::makeFeedback()
+{
+    // One panel per page, which shows one tournament: it keeps its state across result reloads.
+    if (m_feedback || !m_api)
+        return;
+    m_feedbackTokens = std::make_unique<FunctionTokens>(tokens());
+    m_feedback = new TournamentFeedbackState(m_feedbackTokens.get(), std::make_shared<RatingApi>(m_api->config()),
+                                             tournamentId(), this);
 }
 
 void LiveGameScreenState::onEvent(const RealtimeEvent &event)
@@ -619,9 +651,9 @@ void LiveGameScreenState::rebuildLists()
         Q_EMIT materialsChanged();
     }
 
-    QVariantList rows = m_state ? m_state->value(QStringLiteral("standings")).toArray().toVariantList() : QVariantList();
-    if (wide() && rows.size() > wideStandingsRows)
-        rows = rows.mid(0, wideStandingsRows);
+    QJsonArray rows = m_state ? m_state->value(QStringLiteral("standings")).toArray() : QJsonArray();
+    while (wide() && rows.size() > wideStandingsRows)
+        rows.removeLast();
     if (rows != m_standings) {
         m_standings = rows;
         Q_EMIT standingsChanged();
@@ -744,19 +776,19 @@ QString LiveGameScreenState::pictureUrl() const
     return {};
 }
 
-QVariantList LiveGameScreenState::leagueStandings() const
+QJsonArray LiveGameScreenState::leagueStandings() const
 {
-    return m_state ? m_state->value(QStringLiteral("leagueStandings")).toArray().toVariantList() : QVariantList();
+    return m_state ? m_state->value(QStringLiteral("leagueStandings")).toArray() : QJsonArray();
 }
 
-int LiveGameScreenState::ownPlace() const
+QJsonValue LiveGameScreenState::ownPlace() const
 {
-    return m_state ? int(JsonRead::integer(*m_state, QStringLiteral("ownPlace"), 0)) : 0;
+    return m_state ? m_state->value(QStringLiteral("ownPlace")) : QJsonValue(QJsonValue::Undefined);
 }
 
-int LiveGameScreenState::participantCount() const
+QJsonValue LiveGameScreenState::participantCount() const
 {
-    return m_state ? int(JsonRead::integer(*m_state, QStringLiteral("participantCount"), 0)) : 0;
+    return m_state ? m_state->value(QStringLiteral("participantCount")) : QJsonValue(QJsonValue::Undefined);
 }
 
 bool LiveGameScreenState::hasReveal() const { return m_state && m_state->value(QStringLiteral("reveal")).isObject(); }
@@ -940,7 +972,7 @@ QString LiveGameScreenState::resultScoreText() const
                                  own->value(QStringLiteral("totalScoreExact")));
 }
 
-QVariantList LiveGameScreenState::resultStandings() const
+QJsonArray LiveGameScreenState::resultStandings() const
 {
-    return m_result ? m_result->value(QStringLiteral("standings")).toArray().toVariantList() : QVariantList();
+    return m_result ? m_result->value(QStringLiteral("standings")).toArray() : QJsonArray();
 }

@@ -3,11 +3,14 @@
 #include "core/realtime/realtime_event.h"
 #include "core/realtime/realtime_phase.h"
 #include "features/gameplay/data/gameplay_api.h"
+#include "features/ratings/presentation/tournament_feedback_state.h"
 #include "platform/app_lifecycle.h"
 
 #include <QColor>
 #include <QJSValue>
+#include <QJsonArray>
 #include <QJsonObject>
+#include <QJsonValue>
 #include <QObject>
 #include <QPointer>
 #include <QQmlParserStatus>
@@ -24,8 +27,10 @@
 #include <optional>
 #include <vector>
 
+class AccessTokenProvider;
 class ClockTimer;
 class RealtimeManager;
+class TournamentFeedbackState;
 
 namespace AnswerUiStates {
 Q_NAMESPACE
@@ -89,10 +94,11 @@ class LiveGameScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QUrl apiBaseUrl READ apiBaseUrl NOTIFY inputsChanged)
     Q_PROPERTY(QVariantList materials READ materials NOTIFY materialsChanged)
     Q_PROPERTY(QVariantList options READ options NOTIFY optionsChanged)
-    Q_PROPERTY(QVariantList standings READ standings NOTIFY standingsChanged)
-    Q_PROPERTY(QVariantList leagueStandings READ leagueStandings NOTIFY changed)
-    Q_PROPERTY(int ownPlace READ ownPlace NOTIFY changed)
-    Q_PROPERTY(int participantCount READ participantCount NOTIFY changed)
+    Q_PROPERTY(QJsonArray standings READ standings NOTIFY standingsChanged)
+    Q_PROPERTY(QJsonArray leagueStandings READ leagueStandings NOTIFY changed)
+    Q_PROPERTY(QJsonValue ownPlace READ ownPlace NOTIFY changed) // as read; undefined when absent
+    Q_PROPERTY(QJsonValue participantCount READ participantCount NOTIFY changed)
+    Q_PROPERTY(QJsonObject stateDocument READ stateDocument NOTIFY changed)
 
     // Reveal
     Q_PROPERTY(bool hasReveal READ hasReveal NOTIFY changed)
@@ -122,9 +128,11 @@ class LiveGameScreenState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString resultPlaceText READ resultPlaceText NOTIFY changed)
     Q_PROPERTY(QString resultPicture READ resultPicture NOTIFY changed)
     Q_PROPERTY(QString resultScoreText READ resultScoreText NOTIFY changed)
-    Q_PROPERTY(QVariantList resultStandings READ resultStandings NOTIFY changed)
+    Q_PROPERTY(QJsonArray resultStandings READ resultStandings NOTIFY changed)
     Q_PROPERTY(QString shareText READ shareText NOTIFY changed)
     Q_PROPERTY(QString notice READ notice NOTIFY noticeChanged)
+    // The author rating panel's state, made once the result is held.
+    Q_PROPERTY(TournamentFeedbackState *feedback READ feedback NOTIFY changed)
 
     // The leave dialog
     Q_PROPERTY(QString leaveTitle READ leaveTitle CONSTANT)
@@ -236,10 +244,12 @@ public:
     QString pictureUrl() const;
     QVariantList materials() const { return m_materials; }
     QVariantList options() const { return m_options; }
-    QVariantList standings() const { return m_standings; }
-    QVariantList leagueStandings() const;
-    int ownPlace() const;
-    int participantCount() const;
+    QJsonArray standings() const { return m_standings; }
+    QJsonArray leagueStandings() const;
+    QJsonValue ownPlace() const;
+    QJsonValue participantCount() const;
+    QJsonObject stateDocument() const { return m_state.value_or(QJsonObject()); }
+    TournamentFeedbackState *feedback() const { return m_feedback; }
 
     bool hasReveal() const;
     QString revealTitle() const;
@@ -266,7 +276,7 @@ public:
     QString resultPlaceText() const;
     QString resultPicture() const;
     QString resultScoreText() const;
-    QVariantList resultStandings() const;
+    QJsonArray resultStandings() const;
     QString shareText() const { return m_result ? shareTextFor(*m_result) : QString(); }
     QString notice() const { return m_notice; }
 
@@ -299,6 +309,7 @@ private:
     void redraw();
     void redrawClock();
     void rebuildLists();
+    void makeFeedback();
     bool live() const;
     QJsonObject question() const;
     QJsonObject reveal() const;
@@ -345,6 +356,8 @@ private:
     // What the view shows as lists, kept so that an unchanged list is not handed out again.
     QVariantList m_options;
     QVariantList m_materials;
-    QVariantList m_standings;
+    QJsonArray m_standings;
     QString m_notice;
+    std::unique_ptr<AccessTokenProvider> m_feedbackTokens; // outlives m_feedback, deleted first
+    QPointer<TournamentFeedbackState> m_feedback;
 };

@@ -58,6 +58,12 @@ class TestLiveGameScreen : public QObject {
         f->server.insert("ownPlace", 4);
         f->server.insert("standings", standings());
         f->server.insert("participantCount", 6);
+        QJsonArray progress;
+        const QStringList topics{"Космос", "Космос", "Природа", "Природа", "История"};
+        for (int i = 0; i < topics.size(); ++i)
+            progress.append(QJsonObject{{"number", i + 1}, {"topic", topics[i]}, {"value", 5},
+                                        {"status", i < 2 ? "CORRECT" : i == 2 ? "CURRENT" : "PENDING"}});
+        f->server.insert("progress", progress);
     }
 
     // Loads the page on a running question and waits until it is live.
@@ -185,6 +191,8 @@ private Q_SLOTS:
     {
         f->http.setAnswer("GET", LiveGameFixture::resultPath,
                           FakeResponse::json(QJsonDocument(QJsonObject{{"standings", standings()}}).toJson()));
+        f->http.setAnswer("GET", QStringLiteral("/v1/player/tournaments/t1/feedback"),
+                          FakeResponse::json(R"({"average": 8.5, "voteCount": 12, "canVote": true})"));
         rich(QStringLiteral("q1"));
         open(QSize(1280, 820), QStringLiteral("property int finishedCalls: 0\nfinishedAction: function() { finishedCalls++ }"));
         f->server = QJsonObject{{"status", "FINISHED"}};
@@ -196,11 +204,20 @@ private Q_SLOTS:
         QCOMPARE(textOf("resultScore"), QStringLiteral("18"));
         QCOMPARE(item("resultPicture")->property("source").toUrl().fileName(),
                  QStringLiteral("participant.png"));
+        QVERIFY(item(QStringLiteral("resultStandings")));
+        // The author rating panel asks with the player's token.
+        QVERIFY(f->waitFor([&] {
+            QQuickItem *card = item(QStringLiteral("feedbackCard"));
+            return card && card->isVisible();
+        }));
+        QCOMPARE(f->http.requestsTo(QStringLiteral("/v1/player/tournaments/t1/feedback")).value(0).header("authorization"),
+                 QByteArray("Bearer tok"));
         harness->screenshot(QStringLiteral("live_result"));
-
         QQuickItem *scroll = item(QStringLiteral("resultScroll"));
         scroll->setProperty("contentY", scroll->property("contentHeight").toReal() - scroll->height());
         harness->settle(30);
+        harness->screenshot(QStringLiteral("live_result_feedback"));
+
         QVERIFY(harness->click(item(QStringLiteral("resultDone"))));
         QCOMPARE(harness->root()->property("finishedCalls").toInt(), 1);
 
