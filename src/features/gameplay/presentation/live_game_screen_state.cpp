@@ -807,35 +807,28 @@ Outcome outcomeOf(const QJsonObject &reveal)
 }
 } // namespace
 
-QString LiveGameScreenState::revealTitle() const
+namespace {
+struct RevealLook {
+    const char16_t *title;
+    const char *icon;
+    QRgb color;
+};
+RevealLook revealLookOf(const QJsonObject &reveal)
 {
-    switch (outcomeOf(reveal())) {
-    case Outcome::correct: return QStringLiteral("Верно!");
-    case Outcome::noAnswer: return QStringLiteral("Время вышло");
+    switch (outcomeOf(reveal)) {
+    case Outcome::correct: return {u"Верно!", "check_circle", 0xFF9BF5D0};
+    case Outcome::noAnswer: return {u"Время вышло", "timer_off", 0xFFE8B873};
     case Outcome::wrong: break;
     }
-    return QStringLiteral("Неверно");
+    return {u"Неверно", "cancel", 0xFFFF4F78};
 }
+} // namespace
 
-QString LiveGameScreenState::revealIcon() const
-{
-    switch (outcomeOf(reveal())) {
-    case Outcome::correct: return QStringLiteral("check_circle");
-    case Outcome::noAnswer: return QStringLiteral("timer_off");
-    case Outcome::wrong: break;
-    }
-    return QStringLiteral("cancel");
-}
+QString LiveGameScreenState::revealTitle() const { return QString::fromUtf16(revealLookOf(reveal()).title); }
 
-QColor LiveGameScreenState::revealColor() const
-{
-    switch (outcomeOf(reveal())) {
-    case Outcome::correct: return QColor(0xFF9BF5D0);
-    case Outcome::noAnswer: return QColor(0xFFE8B873);
-    case Outcome::wrong: break;
-    }
-    return QColor(0xFFFF4F78);
-}
+QString LiveGameScreenState::revealIcon() const { return QString::fromLatin1(revealLookOf(reveal()).icon); }
+
+QColor LiveGameScreenState::revealColor() const { return QColor::fromRgba(revealLookOf(reveal()).color); }
 
 QString LiveGameScreenState::revealPoints() const
 {

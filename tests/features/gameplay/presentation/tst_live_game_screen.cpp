@@ -66,14 +66,20 @@ class TestLiveGameScreen : public QObject {
         f->server.insert("progress", progress);
     }
 
-    // Loads the page on a running question and waits until it is live.
-    void open(QSize size = QSize(1280, 820), const QString &extraQml = {})
+    // A window whose QML sees the page's inputs as testTokens, testApi and testLaunch.
+    void makeHarness(QSize size = QSize(1280, 820))
     {
         harness = std::make_unique<QmlHarness>(size);
         harness->engine().rootContext()->setContextProperty(QStringLiteral("testTokens"), &tokens);
         harness->engine().rootContext()->setContextProperty(QStringLiteral("testApi"), &f->api);
         harness->engine().rootContext()->setContextProperty(QStringLiteral("testLaunch"),
                                                             LiveGameFixture::launch().toVariantMap());
+    }
+
+    // Loads the page on a running question and waits until it is live.
+    void open(QSize size = QSize(1280, 820), const QString &extraQml = {})
+    {
+        makeHarness(size);
         const QByteArray qml = "import QtQuick\nimport Velmora\nLiveGameScreen {\n"
                                "  property int leftCalls: 0\n"
                                "  tokenProvider: testTokens\n  api: testApi\n  launch: testLaunch\n"
@@ -258,11 +264,7 @@ private Q_SLOTS:
     void leavingWithoutACallbackClosesThePage()
     {
         rich(QStringLiteral("q1"));
-        harness = std::make_unique<QmlHarness>();
-        harness->engine().rootContext()->setContextProperty(QStringLiteral("testTokens"), &tokens);
-        harness->engine().rootContext()->setContextProperty(QStringLiteral("testApi"), &f->api);
-        harness->engine().rootContext()->setContextProperty(QStringLiteral("testLaunch"),
-                                                            LiveGameFixture::launch().toVariantMap());
+        makeHarness();
         const QByteArray qml = R"(import QtQuick
 import QtQuick.Controls.Basic
 import Velmora
