@@ -227,6 +227,15 @@ private Q_SLOTS:
         QVERIFY(harness->click(item(QStringLiteral("resultDone"))));
         QCOMPARE(harness->root()->property("finishedCalls").toInt(), 1);
 
+        // The standings sheet opens over the page and closes again.
+        QVERIFY(harness->click(item(QStringLiteral("resultStandingsAction"))->findChild<QQuickItem *>("r4ActionButton")));
+        QObject *sheet = harness->root()->findChild<QObject *>(QStringLiteral("resultSheet"));
+        QVERIFY(sheet);
+        QVERIFY(f->waitFor([&] { return sheet->property("opened").toBool(); }));
+        QVERIFY(item(QStringLiteral("resultSheetStandings")));
+        QVERIFY(harness->click(item(QStringLiteral("resultSheetClose"))));
+        QVERIFY(f->waitFor([&] { return !sheet->property("visible").toBool(); }));
+
         QVERIFY(harness->click(item(QStringLiteral("liveShare"))));
         QVERIFY(f->waitFor([&] { return !shared.isEmpty(); }));
         QCOMPARE(shared, QStringList{QStringLiteral("Мой результат в Dovevevi: 4 место, 18 очков.")});
