@@ -139,7 +139,7 @@ R4Background {
                     width: parent.width - 48
                     spacing: 12
                     Text { text: "Покинуть турнир?"; font: ArenaTheme.font(21, 800); color: ArenaTheme.headlineColor }
-                    ArenaLabel { width: parent.width; text: "Место освободится для другого игрока. Вернуться можно до начала игры."; color: ArenaTheme.highContrast ? "white" : ArenaTheme.label; lineHeightFactor: 1.4 }
+                    ArenaLabel { width: parent.width; text: "Место освободится для другого игрока. Вернуться можно до начала игры."; color: ArenaTheme.dialogBody; lineHeightFactor: 1.4 }
                     Row {
                         spacing: 10
                         anchors.right: parent.right

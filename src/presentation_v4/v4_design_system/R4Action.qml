@@ -59,6 +59,8 @@ Item {
         topPadding: 14
         bottomPadding: 14
         onClicked: root.action()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         Accessible.name: root.label
 
         readonly property color foreground: enabled ? "white" : ArenaTheme.muted
@@ -83,10 +85,14 @@ Item {
                 }
             }
         }
-        background: Rectangle {
-            radius: 13
-            color: "white"
-            opacity: button.down ? 0.14 : (button.visualFocus ? 0.2 : (button.hovered ? 0.07 : 0))
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 13
+                color: "white"
+                opacity: button.down ? 0.14 : (button.visualFocus ? 0.2 : (button.hovered ? 0.07 : 0))
+            }
+            ArenaFocusRing { control: button; controlRadius: 15 }
         }
     }
 }

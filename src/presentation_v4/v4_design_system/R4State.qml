@@ -51,26 +51,23 @@ Flickable {
             }
         }
         Item { width: 1; height: 20 }
-        Text {
+        ArenaLabel {
             objectName: "stateTitle"
             width: panel.inner
             text: root.title
-            font: ArenaTheme.titleLarge
-            color: ArenaTheme.headlineColor
+            textStyle: ArenaTheme.TitleLarge
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 8; visible: root.message !== "" }
-        Text {
+        ArenaLabel {
             objectName: "stateMessage"
             visible: root.message !== ""
             width: panel.inner
             text: root.message
             font: ArenaTheme.font(14, 400)
-            color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
-            lineHeight: 1.5
+            color: ArenaTheme.kitSecondaryText
+            lineHeightFactor: 1.5
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 18; visible: stateAction.visible }
         R4Action {

@@ -3,6 +3,8 @@
 #include <QCoreApplication>
 #include <QFile>
 
+#include <cmath>
+
 #include <algorithm>
 
 namespace {
@@ -71,4 +73,9 @@ QColor R4Layout::cardBorderColor(const QColor &borderColor, bool highContrast)
     else if (borderColor.rgba() != 0xFF243043u)
         colour.setAlphaF(0.25);
     return colour;
+}
+
+bool R4Layout::cardNeedsRoundClip(qreal insets, qreal radius)
+{
+    return insets < radius * (1 - M_SQRT1_2);
 }

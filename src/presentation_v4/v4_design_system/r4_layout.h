@@ -40,6 +40,9 @@ public:
     // line colour itself, which is drawn at full strength.
     Q_INVOKABLE static QColor cardBorderColor(const QColor &borderColor, bool highContrast);
     Q_INVOKABLE static qreal cardBorderWidth(bool highContrast) { return highContrast ? 1.5 : 1; }
+    // Content padded by less than this can reach outside the rounded corners: the padded
+    // rectangle's corner lies outside the corner circle once insets < radius (1 - 1/sqrt 2).
+    Q_INVOKABLE static bool cardNeedsRoundClip(qreal insets, qreal radius);
     // The URL of a bundled picture given by its asset path.
     Q_INVOKABLE static QUrl assetUrl(const QString &path);
 

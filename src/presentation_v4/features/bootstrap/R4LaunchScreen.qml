@@ -48,7 +48,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы"
                 font: ArenaTheme.font(11, 700, 1.1)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
+                color: ArenaTheme.kitSecondaryText
                 wrapMode: Text.WordWrap
             }
             Item { width: 1; height: 28 }
@@ -58,7 +58,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Интеллект. Скорость. Точность."
                 font: ArenaTheme.font(16, 400)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
+                color: ArenaTheme.kitSecondaryText
                 wrapMode: Text.WordWrap
             }
             Item { width: 1; height: content.free * 2 / 5 }
@@ -98,7 +98,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Подготовка платформы…"
                 font: ArenaTheme.font(14, 400)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
+                color: ArenaTheme.kitSecondaryText
             }
             Item { width: 1; height: content.free / 5 }
             Text {
@@ -107,7 +107,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Версия 1.1.0"
                 font: ArenaTheme.font(12, 400)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.muted
+                color: ArenaTheme.muted
             }
         }
     }

@@ -1,0 +1,17 @@
+import QtQuick
+import Velmora
+
+// The ring around a control that has the keyboard focus from Tab: drawn just outside the
+// control's shape, in mint (white in high contrast).
+Rectangle {
+    property Item control: parent
+    property real controlRadius: 14
+    readonly property real gap: 3
+    anchors.fill: parent
+    anchors.margins: -gap
+    radius: controlRadius + gap
+    color: "transparent"
+    border.width: ArenaTheme.focusRingWidth
+    border.color: ArenaTheme.focusRing
+    visible: control && control.visualFocus === true
+}
