@@ -179,14 +179,14 @@ public:
     static QColor lilac() { return QColor(0xFFB29AE9); }
     static QColor flatBackdrop() { return QColor(0xFF020817); }
     QColor pageBackdrop() const { return highContrast() ? flatBackdrop() : QColor(0xFF02091B); }
-    static QColor scrim() { return QColor(0x99000000); }
-    static QColor outlinedBorder() { return QColor(0x665572FF); }
+    static QColor scrim() { return QColor::fromRgba(0x99000000); }
+    static QColor outlinedBorder() { return QColor::fromRgba(0x665572FF); }
     static QColor dialogBody() { return QColor(0xFFB8B8D5); }
-    static QColor splash() { return QColor(0x1F9BF5D0); }
-    static QColor focusOverlay() { return QColor(0x389BF5D0); }
+    static QColor splash() { return QColor::fromRgba(0x1F9BF5D0); }
+    static QColor focusOverlay() { return QColor::fromRgba(0x389BF5D0); }
     static qreal navigationBarHeight() { return 64; }
-    static QColor navigationBarBackground() { return QColor(0xFA101624); }
-    static QColor navigationIndicator() { return QColor(0x1A9BF5D0); }
+    static QColor navigationBarBackground() { return QColor::fromRgba(0xFA101624); }
+    static QColor navigationIndicator() { return QColor::fromRgba(0x1A9BF5D0); }
     static QFont navigationLabel();
     static QFont navigationSelectedLabel();
     static QFont tabLabel();

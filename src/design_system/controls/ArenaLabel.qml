@@ -11,6 +11,9 @@ Text {
     color: ArenaTheme.styleColors[textStyle]
     lineHeightMode: Text.FixedHeight
     lineHeight: ArenaTheme.lineHeight(font, lineHeightFactor)
+    // A line set tighter than the font's own spacing still lets the last line take its natural
+    // height; this trims it so that n lines are n line heights high.
+    bottomPadding: Math.min(0, lineCount * lineHeight - contentHeight)
     wrapMode: Text.WordWrap
     textFormat: Text.PlainText
 }

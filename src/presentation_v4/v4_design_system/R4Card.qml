@@ -59,6 +59,7 @@ Rectangle {
         anchors.fill: parent
         sourceItem: root.roundClip ? contentLayer : null
         hideSource: root.roundClip
+        textureMirroring: ShaderEffectSource.NoMirroring
         visible: false
     }
     R4RoundClip {

@@ -62,6 +62,7 @@ Item {
         anchors.fill: parent
         sourceItem: keyedHolder
         hideSource: true
+        textureMirroring: ShaderEffectSource.NoMirroring
         visible: false
     }
     R4RoundClip {

@@ -93,19 +93,19 @@ QSGNode *R4RoundClip::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
         delete old;
         return nullptr;
     }
-    auto *root = static_cast<ClipRoot *>(old);
-    if (!root)
-        root = new ClipRoot;
-    if (!m_shapeDirty && root->texture == texture && root->size == size() && root->radius == m_radius) {
-        root->markDirty(QSGNode::DirtyMaterial);
-        return root;
+    auto *kept = static_cast<ClipRoot *>(old);
+    if (kept && !m_shapeDirty && kept->texture == texture && kept->size == size() && kept->radius == m_radius) {
+        kept->markDirty(QSGNode::DirtyMaterial);
+        return kept;
     }
+    // A new shape is a new subtree: the software renderer takes a new node's place in the scene
+    // from its parent only when that parent is a node it tracks.
+    delete old;
     m_shapeDirty = false;
+    auto *root = new ClipRoot;
     root->texture = texture;
     root->size = size();
     root->radius = m_radius;
-    while (QSGNode *child = root->firstChild())
-        delete child;
 
     const QSizeF texSize = texture->textureSize();
     const qreal sx = texSize.width() / width();
