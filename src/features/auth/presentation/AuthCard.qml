@@ -12,9 +12,14 @@ R4Background {
     readonly property bool wide: width >= 700
     readonly property bool login: flowState.variant === ApprovedAuthVariant.Login
     readonly property real topPadding: flowState.hasBack && !wide ? 64 : 20
-    // Each card opens with its password hidden.
+    // Each card opens with its password hidden, and the keyboard starts again at its top: the
+    // next Tab reaches its first control.
     readonly property int shownCard: flowState.card
-    onShownCardChanged: passwordField.obscured = true
+    onShownCardChanged: {
+        passwordField.obscured = true
+        if (Window.activeFocusItem)
+            card.forceActiveFocus()
+    }
 
     // First in the tree so that Tab reaches it first, as it stands first in reading order.
     ArenaIconButton {

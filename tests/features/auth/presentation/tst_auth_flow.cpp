@@ -14,6 +14,7 @@
 #include "platform/keychain_channel.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QtTest>
 
 namespace {
@@ -30,6 +31,10 @@ QString storedSession(qint64 expiresInMs)
                                    .object();
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
+
+// TextInput's echo modes.
+constexpr int QQuickTextInputEchoNormal = 0;
+constexpr int QQuickTextInputEchoPassword = 2;
 
 } // namespace
 
@@ -573,6 +578,159 @@ private Q_SLOTS:
         m_harness->settle(50);
         QVERIFY(shown("authCard"));
         QVERIFY(!shown("authIntro"));
+    }
+
+    // The card rules the view binds to: which inputs show, where the password box writes, what
+    // Return in a field and the first link do.
+    void cardRules()
+    {
+        QVERIFY(openSignIn());
+        AuthFlowState *flow = state();
+        using F = AuthFlowState::Field;
+        const auto fields = [&] {
+            return QStringList{flow->showsEmail() ? "email" : "", flow->showsCode() ? "code" : "",
+                               flow->passwordLabel()};
+        };
+        QCOMPARE(fields(), (QStringList{"email", "", "Пароль"}));
+        QVERIFY(flow->accept(F::Email)); // moves on to the password
+        flow->setPasswordText(QStringLiteral("pw"));
+        QCOMPARE(flow->password(), QStringLiteral("pw"));
+
+        flow->followFirstLink();
+        QCOMPARE(flow->card(), Card::Registration);
+        QCOMPARE(fields(), (QStringList{"email", "", "Новый пароль"}));
+        QCOMPARE(flow->passwordText(), QStringLiteral("pw")); // the same password as on sign-in
+        flow->followFirstLink();
+        QCOMPARE(flow->card(), Card::SignIn);
+
+        flow->toggleRecovery();
+        QCOMPARE(fields(), (QStringList{"email", "", ""}));
+        flow->setEmail(QStringLiteral("kid@example.org"));
+        flow->setPasswordText(QStringLiteral("ignored"));
+        QCOMPARE(flow->password(), QStringLiteral("pw"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/recovery"), FakeResponse::json(R"({"challengeId":"rc-1"})"));
+        QVERIFY(!flow->accept(F::Email)); // Return sends the request here
+        QVERIFY(waitForCard(Card::RecoveryCode));
+        QCOMPARE(fields(), (QStringList{"", "code", "Новый пароль"}));
+        QVERIFY(flow->accept(F::Code));
+        QCOMPARE(flow->passwordText(), QString()); // the new password, not the sign-in one
+        flow->setPasswordText(QStringLiteral("New password 12"));
+        QCOMPARE(flow->newPassword(), QStringLiteral("New password 12"));
+        QCOMPARE(flow->password(), QStringLiteral("pw"));
+        flow->followFirstLink(); // "Запросить новый код"
+        QCOMPARE(flow->card(), Card::RecoveryRequest);
+        QVERIFY(!flow->recoveryChallengeId());
+    }
+
+    // The keyboard alone, at the smallest window: Tab walks the card in reading order with a
+    // visible ring, a control below the fold is scrolled into view, Space and Return press, and
+    // each card opens with its password hidden. Signs in through recovery, then registers.
+    void keyboardAloneRecoversSignsInAndRegisters()
+    {
+        QVERIFY(openSignIn(QSize(960, 640)));
+        const auto tab = [&](int times = 1) {
+            for (int i = 0; i < times; ++i)
+                m_harness->pressKey(Qt::Key_Tab);
+        };
+        const auto focusOn = [&](const char *name) { return m_harness->hasFocusWithin(item(name)); };
+        QQuickItem *scroller = item("cardScroller");
+        QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+        QVERIFY(scroller->findChild<QQuickItem *>(QStringLiteral("scrollIndicator"))->isVisible());
+
+        tab();
+        QVERIFY(focusOn("emailField"));
+        m_harness->typeKeys(QStringLiteral("kid@example.org"));
+        tab();
+        QVERIFY(focusOn("passwordField"));
+        m_harness->typeKeys(QStringLiteral("old"));
+        tab();
+        QVERIFY(focusOn("passwordToggle"));
+        QVERIFY(item("passwordToggle")->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible());
+        m_harness->pressKey(Qt::Key_Space); // shows the password on this card
+        QCOMPARE(item("passwordField")->property("echoMode").toInt(), int(QQuickTextInputEchoNormal));
+        tab();
+        QVERIFY(focusOn("cardAction"));
+        tab(2);
+        QVERIFY(focusOn("secondLink"));
+        tab();
+        QVERIFY(focusOn("guestButton"));
+        const QPointF guest = item("guestButton")->mapToItem(scroller, QPointF(0, 0));
+        QVERIFY2(guest.y() >= 0 && guest.y() + item("guestButton")->height() <= scroller->height(),
+                 "the focused guest button is not scrolled into view");
+        m_harness->pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(focusOn("secondLink"));
+        m_harness->pressKey(Qt::Key_Return); // "Забыли пароль?"
+        QVERIFY(waitForCard(Card::RecoveryRequest));
+
+        // The back arrow stands first; the e-mail stays filled in; Return in it sends.
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/recovery"), FakeResponse::json(R"({"challengeId":"rc-1"})"));
+        tab();
+        QVERIFY(focusOn("cardBack"));
+        tab();
+        QVERIFY(focusOn("emailField"));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(waitForCard(Card::RecoveryCode));
+        QCOMPARE(item("newPasswordField")->property("echoMode").toInt(), int(QQuickTextInputEchoPassword));
+        tab(2);
+        QVERIFY(focusOn("codeField"));
+        m_harness->typeKeys(QStringLiteral("123456"));
+        m_harness->pressKey(Qt::Key_Return); // on to the new password
+        QVERIFY(focusOn("newPasswordField"));
+        m_harness->typeKeys(QStringLiteral("New password 12"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/reset-password"), FakeResponse::json(R"({"status":"ok"})"));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(waitForCard(Card::RecoverySuccess));
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/reset-password")).first().json().value("newPassword").toString(),
+                 QStringLiteral("New password 12"));
+
+        // "Перейти ко входу", then sign in with Return in the password field.
+        tab(2);
+        QVERIFY(focusOn("cardAction"));
+        m_harness->pressKey(Qt::Key_Enter);
+        QVERIFY(waitForCard(Card::SignIn));
+        QCOMPARE(item("passwordField")->property("echoMode").toInt(), int(QQuickTextInputEchoPassword));
+        tab(2);
+        QVERIFY(focusOn("passwordField"));
+        m_harness->typeKeys(QStringLiteral("New password 12"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/login"), FakeResponse::json(validTokens()));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(QmlHarness::waitFor([&] { return shown("productShell"); }));
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/login")).first().json().value("identifier").toString(),
+                 QStringLiteral("kid@example.org"));
+    }
+
+    void keyboardAloneRegisters()
+    {
+        QVERIFY(openSignIn(QSize(960, 640)));
+        const auto focusOn = [&](const char *name) { return m_harness->hasFocusWithin(item(name)); };
+        for (int i = 0; i < 5; ++i)
+            m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("firstLink"));
+        m_harness->pressKey(Qt::Key_Space); // "Регистрация"
+        QVERIFY(waitForCard(Card::Registration));
+        m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("cardBack"));
+        m_harness->pressKey(Qt::Key_Tab);
+        m_harness->typeKeys(QStringLiteral("new@example.org"));
+        m_harness->pressKey(Qt::Key_Return); // moves on to the password
+        QVERIFY(focusOn("passwordField"));
+        m_harness->typeKeys(QStringLiteral("Long password 1"));
+        m_harness->pressKey(Qt::Key_Tab);
+        m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("cardAction"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/register"),
+                           FakeResponse::json(R"({"status":"accepted","challengeId":"ch-1"})"));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(waitForCard(Card::Verification));
+        m_harness->pressKey(Qt::Key_Tab);
+        m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("codeField"));
+        m_harness->typeKeys(QStringLiteral("654321"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/verify"), FakeResponse::json(validTokens()));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(QmlHarness::waitFor([&] { return shown("productShell"); }));
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/verify")).first().json().value("code").toString(),
+                 QStringLiteral("654321"));
     }
 
     void screenshots_data()
