@@ -180,6 +180,8 @@ qreal ArenaTheme::lineHeight(const QFont &font, qreal factor)
     return arenaLineHeight(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(), factor);
 }
 
+qreal ArenaTheme::naturalLineHeight(const QFont &font) { return std::ceil(QFontMetricsF(font).height()); }
+
 qreal ArenaTheme::tabularDigitWidth(const QFont &font)
 {
     const QFontMetricsF metrics(font);

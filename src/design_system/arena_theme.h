@@ -220,6 +220,8 @@ public:
     Q_INVOKABLE QFont font(int pixelSize, int weight = 400, qreal letterSpacing = 0) const;
     // Line height in pixels for a text of the font's size: size times factor.
     Q_INVOKABLE static qreal lineHeight(const QFont &font, qreal factor);
+    // The height the font's own spacing gives one line, on whole pixels, as a laid-out line has it.
+    Q_INVOKABLE static qreal naturalLineHeight(const QFont &font);
     // The width of one digit cell: the widest of the ten digits in this font, letter spacing included.
     Q_INVOKABLE static qreal tabularDigitWidth(const QFont &font);
 

@@ -95,14 +95,17 @@ private Q_SLOTS:
     void fullBleedCardKeepsItsCorners()
     {
         SystemAccessibility::instance()->setFlags(true, false);
-        QmlHarness harness(QSize(240, 160));
+        QmlHarness harness(QSize(240, 170));
         QQuickItem *root = harness.loadText(
             "import QtQuick\nimport Velmora\n"
             "Rectangle { color: '#FF0000'\n"
             "  R4Card { x: 20; y: 20; width: 200; height: 120; insets: 0; borderColor: '#9BF5D0'\n"
             "    Rectangle { anchors.fill: parent; color: '#00FF00' } }\n"
-            "  R4Card { objectName: 'padded'; x: 0; y: 0; width: 10; height: 10; insets: 18 } }\n");
+            "  R4Card { objectName: 'padded'; x: 0; y: 0; width: 10; height: 10; insets: 18 }\n"
+            "  R4Card { objectName: 'growing'; x: 20; y: 145; width: 200; height: 10; insets: 0; Rectangle { width: 1; height: 1 } } }\n");
         QVERIFY2(root, qPrintable(harness.lastErrors()));
+        harness.settle(50);
+        harness.find(QStringLiteral("growing"))->setHeight(14); // a layer made anew at its new size
         const QImage shot = grab(harness);
         for (const QPoint corner : {QPoint(21, 21), QPoint(218, 21), QPoint(21, 138), QPoint(218, 138)})
             QVERIFY2(near(shot.pixel(corner), kBackdrop.rgb()), qPrintable(QString::number(corner.x())));
@@ -110,6 +113,8 @@ private Q_SLOTS:
         QVERIFY(near(shot.pixel(20 + 5, 80), kFill.rgb())); // the sides are not cut
         // The top edge shows the outline, not the content under it.
         QVERIFY(!near(shot.pixel(120, 20), kFill.rgb(), 8));
+        // Where full-bleed content leaves the card uncovered, its own surface shows.
+        QVERIFY2(near(shot.pixel(120, 152), QColor(0xFF111827).rgb(), 8), qPrintable(QColor(shot.pixel(120, 152)).name()));
         // A card whose padding keeps the content inside the shape needs no layer.
         QCOMPARE(harness.find(QStringLiteral("padded"))->property("roundClip").toBool(), false);
     }

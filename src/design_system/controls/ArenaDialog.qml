@@ -14,12 +14,17 @@ T.Dialog {
     // Centred when it opens, then it keeps its top: content that appears later (an error line,
     // the second step) makes it grow downwards instead of moving its buttons under the pointer.
     x: parent ? Math.round((parent.width - width) / 2) : 0
-    height: Math.min(implicitHeight, parent ? parent.height - y - 24 : implicitHeight)
+    height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
+    // Where its top was put when it opened; it moves up only when it would leave the window.
+    property real placedTop: 24
+    y: parent ? Math.max(24, Math.min(placedTop, parent.height - height - 24)) : 0
     function place() {
         if (parent)
-            y = Math.max(24, Math.round((parent.height - Math.min(implicitHeight, parent.height - 48)) / 2))
+            placedTop = Math.max(24, Math.round((parent.height - height) / 2))
     }
     onAboutToShow: place()
+    // Until it has opened, its content is still being laid out: it stays centred.
+    onHeightChanged: if (!opened) place()
     Connections {
         target: control.parent
         function onHeightChanged() { control.place() }

@@ -13,7 +13,7 @@ Text {
     lineHeight: ArenaTheme.lineHeight(font, lineHeightFactor)
     // A line set tighter than the font's own spacing still lets the last line take its natural
     // height; this trims it so that n lines are n line heights high.
-    bottomPadding: Math.min(0, lineCount * lineHeight - contentHeight)
+    bottomPadding: text === "" ? 0 : Math.min(0, lineHeight - ArenaTheme.naturalLineHeight(font))
     wrapMode: Text.WordWrap
     textFormat: Text.PlainText
 }

@@ -34,20 +34,26 @@ Rectangle {
     Behavior on border.color { enabled: !ArenaWindowMedia.disableAnimations; ColorAnimation { duration: 200 } }
     Behavior on border.width { enabled: !ArenaWindowMedia.disableAnimations; NumberAnimation { duration: 200 } }
 
-    R4InkRipple {
-        id: ripple
-        objectName: "cardRipple"
-        anchors.fill: parent
-        cornerRadius: root.radius
-        color: ArenaTheme.splash
-        visible: root.action !== null
-        reducedMotion: ArenaWindowMedia.disableAnimations
-    }
-
     Item {
         id: contentLayer
         anchors.fill: parent
         clip: !root.roundClip
+        // The surface is drawn again inside the layer: the software renderer fills a layer's
+        // uncovered pixels with black, not with transparency.
+        Rectangle {
+            anchors.fill: parent
+            visible: root.roundClip
+            color: root.color
+        }
+        R4InkRipple {
+            id: ripple
+            objectName: "cardRipple"
+            anchors.fill: parent
+            cornerRadius: root.radius
+            color: ArenaTheme.splash
+            visible: root.action !== null
+            reducedMotion: ArenaWindowMedia.disableAnimations
+        }
         Item {
             id: holder
             anchors.fill: parent

@@ -657,6 +657,7 @@ private Q_SLOTS:
         const QPointF guest = item("guestButton")->mapToItem(scroller, QPointF(0, 0));
         QVERIFY2(guest.y() >= 0 && guest.y() + item("guestButton")->height() <= scroller->height(),
                  "the focused guest button is not scrolled into view");
+        m_harness->screenshot(QStringLiteral("auth_flow_keyboard_960x640"));
         m_harness->pressKey(Qt::Key_Tab, Qt::ShiftModifier);
         QVERIFY(focusOn("secondLink"));
         m_harness->pressKey(Qt::Key_Return); // "Забыли пароль?"
