@@ -38,6 +38,8 @@ Flickable {
     T.ScrollIndicator.vertical: T.ScrollIndicator {
         id: indicator
         objectName: "scrollIndicator"
+        implicitWidth: implicitContentWidth + leftPadding + rightPadding
+        implicitHeight: implicitContentHeight + topPadding + bottomPadding
         padding: 3
         contentItem: Rectangle {
             implicitWidth: 4

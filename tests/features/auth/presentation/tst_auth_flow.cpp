@@ -635,7 +635,11 @@ private Q_SLOTS:
         const auto focusOn = [&](const char *name) { return m_harness->hasFocusWithin(item(name)); };
         QQuickItem *scroller = item("cardScroller");
         QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
-        QVERIFY(scroller->findChild<QQuickItem *>(QStringLiteral("scrollIndicator"))->isVisible());
+        // A page that scrolls shows it: the indicator stands at the right edge.
+        QQuickItem *indicator = scroller->findChild<QQuickItem *>(QStringLiteral("scrollIndicator"));
+        QQuickItem *thumb = indicator->property("contentItem").value<QQuickItem *>();
+        QVERIFY(indicator->isVisible() && thumb->isVisible() && thumb->width() > 0 && thumb->height() > 0);
+        QCOMPARE(indicator->x() + indicator->width(), scroller->width());
 
         tab();
         QVERIFY(focusOn("emailField"));
