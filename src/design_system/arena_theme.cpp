@@ -182,6 +182,20 @@ qreal ArenaTheme::lineHeight(const QFont &font, qreal factor)
 
 qreal ArenaTheme::naturalLineHeight(const QFont &font) { return std::ceil(QFontMetricsF(font).height()); }
 
+QFont ArenaTheme::iconFont(qreal pixelSize)
+{
+    QFont font(iconFamily());
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    return font;
+}
+
+QColor ArenaTheme::withAlpha(const QColor &color, qreal alpha)
+{
+    QColor tinted = color;
+    tinted.setAlphaF(alpha);
+    return tinted;
+}
+
 qreal ArenaTheme::tabularDigitWidth(const QFont &font)
 {
     const QFontMetricsF metrics(font);

@@ -218,10 +218,14 @@ public:
 
     // A font of the family chain at a size the styles do not cover.
     Q_INVOKABLE QFont font(int pixelSize, int weight = 400, qreal letterSpacing = 0) const;
+    // The icon font at a size.
+    Q_INVOKABLE static QFont iconFont(qreal pixelSize);
     // Line height in pixels for a text of the font's size: size times factor.
     Q_INVOKABLE static qreal lineHeight(const QFont &font, qreal factor);
     // The height the font's own spacing gives one line, on whole pixels, as a laid-out line has it.
     Q_INVOKABLE static qreal naturalLineHeight(const QFont &font);
+    // The colour at this opacity, whatever its own ("a tint at N %").
+    Q_INVOKABLE static QColor withAlpha(const QColor &color, qreal alpha);
     // The width of one digit cell: the widest of the ten digits in this font, letter spacing included.
     Q_INVOKABLE static qreal tabularDigitWidth(const QFont &font);
 

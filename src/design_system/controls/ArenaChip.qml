@@ -25,8 +25,8 @@ T.Button {
     background: Rectangle {
         radius: height / 2
         ArenaFocusRing { control: control; controlRadius: height / 2 }
-        color: control.checked ? Qt.rgba(0x9B / 255, 0x5C / 255, 1, 0.30) : "transparent"
+        color: control.checked ? ArenaTheme.withAlpha(ArenaTheme.secondary, 0.30) : "transparent"
         border.width: 1
-        border.color: control.checked ? Qt.rgba(0x9B / 255, 0x5C / 255, 1, 0.6) : ArenaTheme.line
+        border.color: control.checked ? ArenaTheme.withAlpha(ArenaTheme.secondary, 0.6) : ArenaTheme.line
     }
 }

@@ -32,6 +32,6 @@ T.Slider {
         radius: 10
         color: ArenaTheme.primary
         border.width: control.visualFocus ? 3 : 0
-        border.color: Qt.rgba(0.61, 0.96, 0.82, 0.4)
+        border.color: ArenaTheme.withAlpha(ArenaTheme.primary, 0.4)
     }
 }

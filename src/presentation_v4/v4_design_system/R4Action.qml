@@ -30,8 +30,8 @@ Item {
         visible: root.active && !root.energetic
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#0066FF" }
-            GradientStop { position: 1; color: "#7B2CBF" }
+            GradientStop { position: 0; color: R4Layout.actionColors[0] }
+            GradientStop { position: 1; color: R4Layout.actionColors[1] }
         }
     }
     Rectangle {
@@ -41,10 +41,10 @@ Item {
         visible: root.active && root.energetic
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#FF4500" }
-            GradientStop { position: 0.4; color: "#FF8C00" }
-            GradientStop { position: 0.8; color: "#80E000" }
-            GradientStop { position: 1; color: "#52D800" }
+            GradientStop { position: 0; color: R4Layout.energeticActionColors[0] }
+            GradientStop { position: 0.4; color: R4Layout.energeticActionColors[1] }
+            GradientStop { position: 0.8; color: R4Layout.energeticActionColors[2] }
+            GradientStop { position: 1; color: R4Layout.energeticActionColors[3] }
         }
     }
 

@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <qqmlregistration.h>
 
 // The kit's layout and picture rules, decided here so that the views only bind to them.
@@ -17,6 +18,10 @@ class R4Layout : public QObject {
     Q_PROPERTY(qreal liveGameWidth READ liveGameWidth CONSTANT)
     Q_PROPERTY(QString birdPicture READ birdPicture CONSTANT)
     Q_PROPERTY(QString emptyArenaPicture READ emptyArenaPicture CONSTANT)
+    // The gradients of the main button (calm and energetic) and of the launch screen's bar.
+    Q_PROPERTY(QVariantList actionColors READ actionColors CONSTANT)
+    Q_PROPERTY(QVariantList energeticActionColors READ energeticActionColors CONSTANT)
+    Q_PROPERTY(QVariantList launchBarColors READ launchBarColors CONSTANT)
 public:
     static R4Layout *instance();
     static R4Layout *create(QQmlEngine *, QJSEngine *);
@@ -25,6 +30,15 @@ public:
     static qreal pageWidth() { return 920; }
     static qreal liveGameWidth() { return 1340; }
     static QString birdPicture() { return QStringLiteral("assets/production_visuals/v4/velmora_flitbird.png"); }
+    static QVariantList actionColors() { return {QColor(0xFF0066FF), QColor(0xFF7B2CBF)}; }
+    static QVariantList energeticActionColors()
+    {
+        return {QColor(0xFFFF4500), QColor(0xFFFF8C00), QColor(0xFF80E000), QColor(0xFF52D800)};
+    }
+    static QVariantList launchBarColors()
+    {
+        return {QColor(0xFF82B9ED), QColor(0xFF9BF5D0), QColor(0xFF9BF5D0), QColor(0xFFE8B873), QColor(0xFFFF35B5)};
+    }
     static QString emptyArenaPicture() { return QStringLiteral("assets/production_visuals/v4/empty_arena_flitbird.png"); }
 
     // The content width in a window area this wide: the whole width below 960, otherwise the

@@ -272,7 +272,7 @@ QString AuthFlowState::icon() const
 
 QColor AuthFlowState::accent() const
 {
-    return variant() == ApprovedAuthVariant::RecoveryError ? ArenaTheme::amber() : arenaTheme(false).primary;
+    return variant() == ApprovedAuthVariant::RecoveryError ? ArenaTheme::amber() : ArenaTheme::instance()->primary();
 }
 
 bool AuthFlowState::hasBack() const { return card() != Card::SignIn; }

@@ -75,7 +75,7 @@ R4Background {
                         width: parent.width + (index + 1) * 4
                         height: 4 + (index + 1) * 4
                         radius: height / 2
-                        color: Qt.rgba(0.61, 0.96, 0.82, 0.42 / 10)
+                        color: ArenaTheme.withAlpha(ArenaTheme.primary, 0.042)
                     }
                 }
                 Rectangle {
@@ -83,11 +83,11 @@ R4Background {
                     radius: 99
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#82B9ED" }
-                        GradientStop { position: 0.25; color: "#9BF5D0" }
-                        GradientStop { position: 0.5; color: "#9BF5D0" }
-                        GradientStop { position: 0.75; color: "#E8B873" }
-                        GradientStop { position: 1; color: "#FF35B5" }
+                        GradientStop { position: 0; color: R4Layout.launchBarColors[0] }
+                        GradientStop { position: 0.25; color: R4Layout.launchBarColors[1] }
+                        GradientStop { position: 0.5; color: R4Layout.launchBarColors[2] }
+                        GradientStop { position: 0.75; color: R4Layout.launchBarColors[3] }
+                        GradientStop { position: 1; color: R4Layout.launchBarColors[4] }
                     }
                 }
             }
