@@ -155,6 +155,15 @@ private Q_SLOTS:
             QCOMPARE(ripple->property("strength").toReal(), 0.0);
         else
             QVERIFY(QmlHarness::waitFor([&] { return ripple->property("strength").toReal() == 0.0; }, 1000));
+        // The keyboard reaches the card and runs its action, with the ring showing.
+        QQuickItem *card = harness.find(QStringLiteral("card"));
+        harness.window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.window()));
+        harness.pressKey(Qt::Key_Tab);
+        QVERIFY(card->hasActiveFocus());
+        QVERIFY(card->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible());
+        harness.pressKey(Qt::Key_Return);
+        QCOMPARE(root->property("taps").toInt(), 2);
     }
 };
 

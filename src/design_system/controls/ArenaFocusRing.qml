@@ -14,5 +14,7 @@ Rectangle {
     color: "transparent"
     border.width: ArenaTheme.focusRingWidth
     border.color: ArenaTheme.focusRing
-    visible: control && control.visualFocus === true
+    // Whether to show it: the control's keyboard focus from Tab unless told otherwise.
+    property bool shown: control !== null && control.visualFocus === true
+    visible: shown
 }

@@ -31,7 +31,6 @@ T.Slider {
         height: 20
         radius: 10
         color: ArenaTheme.primary
-        border.width: control.visualFocus ? 3 : 0
-        border.color: ArenaTheme.withAlpha(ArenaTheme.primary, 0.4)
+        ArenaFocusRing { control: control; controlRadius: 10 }
     }
 }

@@ -85,6 +85,23 @@ Rectangle {
         border.width: root.border.width
     }
 
+    // A card with an action is reached with Tab, and Return, Enter or Space runs it.
+    activeFocusOnTab: action !== null
+    function pressFromKeyboard() {
+        ripple.press(Qt.point(width / 2, height / 2))
+        ripple.release()
+        action()
+    }
+    Keys.onReturnPressed: pressFromKeyboard()
+    Keys.onEnterPressed: pressFromKeyboard()
+    Keys.onSpacePressed: pressFromKeyboard()
+    Accessible.role: action !== null ? Accessible.Button : Accessible.Pane
+    ArenaFocusRing {
+        control: root
+        controlRadius: root.radius
+        shown: root.activeFocus && root.action !== null
+    }
+
     TapHandler {
         id: tap
         enabled: root.action !== null
