@@ -4,7 +4,7 @@ import Velmora
 
 // A whole-page loading, empty or error panel, centred in the available height. With an action it
 // offers the one button "Повторить".
-Flickable {
+ArenaScrollArea {
     id: root
     property string icon
     property string title
@@ -15,10 +15,7 @@ Flickable {
 
     implicitWidth: 340
     implicitHeight: panel.height
-    contentWidth: width
     contentHeight: Math.max(height, panel.height)
-    boundsBehavior: Flickable.StopAtBounds
-    clip: true
 
     Column {
         id: panel
