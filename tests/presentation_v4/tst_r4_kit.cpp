@@ -256,6 +256,39 @@ private Q_SLOTS:
         QCOMPARE(harness.find(QStringLiteral("eights"))->width(), ones);
         QCOMPARE(harness.find(QStringLiteral("ones"))->property("font").value<QFont>().pixelSize(), 52);
     }
+
+    // The bars' destinations and tabs are chosen from the keyboard; choosing the chosen one
+    // again keeps it.
+    void barsTakeTheKeyboard()
+    {
+        QmlHarness harness(QSize(600, 200));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\n"
+            "Column { width: 600\n"
+            "  ArenaNavigationBar { objectName: 'navigation'; width: 600\n"
+            "    ArenaNavigationItem { text: 'Главная'; iconName: 'home' }\n"
+            "    ArenaNavigationItem { text: 'Турниры'; iconName: 'emoji_events' } }\n"
+            "  ArenaTabBar { objectName: 'tabs'; width: 600\n"
+            "    ArenaTabButton { text: 'Неделя' }\n"
+            "    ArenaTabButton { text: 'Месяц' } } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        harness.window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.window()));
+        QObject *navigation = harness.find<QObject>(QStringLiteral("navigation"));
+        QObject *tabs = harness.find<QObject>(QStringLiteral("tabs"));
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Return);
+        QCOMPARE(navigation->property("currentIndex").toInt(), 1);
+        harness.pressKey(Qt::Key_Enter);
+        QCOMPARE(navigation->property("currentIndex").toInt(), 1);
+        QVERIFY(harness.window().activeFocusItem()->property("checked").toBool());
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Return);
+        QCOMPARE(tabs->property("currentIndex").toInt(), 1);
+        QCOMPARE(navigation->property("currentIndex").toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TestR4Kit)

@@ -7,9 +7,9 @@ import Velmora
 T.TabButton {
     id: control
     property string iconName
-    // Return and Enter press a focused button, as Space does.
-    Keys.onReturnPressed: { toggle(); clicked() }
-    Keys.onEnterPressed: { toggle(); clicked() }
+    // Return and Enter choose a focused one, as Space does (the chosen one stays chosen).
+    Keys.onReturnPressed: { if (!checked) toggle(); clicked() }
+    Keys.onEnterPressed: { if (!checked) toggle(); clicked() }
 
     implicitWidth: Math.max(72, implicitContentWidth + leftPadding + rightPadding)
     implicitHeight: ArenaTheme.navigationBarHeight

@@ -6,9 +6,9 @@ import Velmora
 T.Button {
     id: control
     checkable: true
-    // Return and Enter press a focused button, as Space does.
-    Keys.onReturnPressed: { toggle(); clicked() }
-    Keys.onEnterPressed: { toggle(); clicked() }
+    // Return and Enter choose a focused one, as Space does (the chosen one stays chosen).
+    Keys.onReturnPressed: { if (!checked) toggle(); clicked() }
+    Keys.onEnterPressed: { if (!checked) toggle(); clicked() }
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 12

@@ -5,9 +5,9 @@ import Velmora
 // One tab of ArenaTabBar: its label, and the mint indicator under the selected one.
 T.TabButton {
     id: control
-    // Return and Enter press a focused button, as Space does.
-    Keys.onReturnPressed: { toggle(); clicked() }
-    Keys.onEnterPressed: { toggle(); clicked() }
+    // Return and Enter choose a focused one, as Space does (the chosen one stays chosen).
+    Keys.onReturnPressed: { if (!checked) toggle(); clicked() }
+    Keys.onEnterPressed: { if (!checked) toggle(); clicked() }
 
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 46
