@@ -117,7 +117,7 @@ R4Background {
                     id: titleBar
                     width: parent.width
                     title: "Рейтинг"
-                    backAction: function() {}
+                    showsBack: true
                     R4RoundIcon { icon: "share"; action: function() {} }
                 }
                 ArenaTabBar {

@@ -14,19 +14,28 @@ Row {
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 
-    Repeater {
-        model: root.text.length
+    function rebuild() {
+        for (let i = children.length - 1; i >= 0; --i)
+            children[i].destroy()
+        for (let i = 0; i < text.length; ++i) {
+            const character = text.charAt(i)
+            const digit = character >= "0" && character <= "9"
+            const cell = glyph.createObject(root, { text: character, font: root.font, color: root.color,
+                                                    lineHeight: ArenaTheme.styleLineHeights[root.textStyle] })
+            if (digit)
+                cell.width = root.digitCell + root.font.letterSpacing
+        }
+    }
+    onTextChanged: rebuild()
+    onFontChanged: rebuild()
+    onColorChanged: rebuild()
+    Component.onCompleted: rebuild()
+
+    Component {
+        id: glyph
         Text {
-            required property int index
-            readonly property string character: root.text.charAt(index)
-            readonly property bool digit: character >= "0" && character <= "9"
-            text: character
-            font: root.font
-            color: root.color
-            width: digit ? root.digitCell + root.font.letterSpacing : implicitWidth
             horizontalAlignment: Text.AlignHCenter
             lineHeightMode: Text.FixedHeight
-            lineHeight: ArenaTheme.styleLineHeights[root.textStyle]
             Accessible.ignored: true
         }
     }

@@ -1,11 +1,12 @@
 import QtQuick
+import QtQuick.Templates as T
 import Velmora
 
 // The ring around a control that has the keyboard focus from Tab: drawn just outside the
 // control's shape, in mint (white in high contrast).
 Rectangle {
     objectName: "focusRing"
-    property Item control: parent
+    property T.Control control: null
     property real controlRadius: 14
     readonly property real gap: 3
     anchors.fill: parent

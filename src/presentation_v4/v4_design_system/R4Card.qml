@@ -97,7 +97,6 @@ Rectangle {
     Keys.onSpacePressed: pressFromKeyboard()
     Accessible.role: action !== null ? Accessible.Button : Accessible.Pane
     ArenaFocusRing {
-        control: root
         controlRadius: root.radius
         shown: root.activeFocus && root.action !== null
     }
