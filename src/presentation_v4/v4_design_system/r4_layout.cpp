@@ -1,5 +1,7 @@
 #include "presentation_v4/v4_design_system/r4_layout.h"
 
+#include "design_system/arena_theme.h"
+
 #include <QCoreApplication>
 #include <QFile>
 
@@ -70,7 +72,7 @@ QColor R4Layout::cardBorderColor(const QColor &borderColor, bool highContrast)
     QColor colour = highContrast ? QColor(Qt::white) : borderColor;
     if (highContrast)
         colour.setAlphaF(0.7);
-    else if (borderColor.rgba() != 0xFF243043u)
+    else if (borderColor.rgba() != arenaTheme(false).line.rgba())
         colour.setAlphaF(0.25);
     return colour;
 }
