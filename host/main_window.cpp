@@ -1,5 +1,7 @@
 #include "main_window.h"
 
+#include "apple_browser_bridge.h"
+#include "browser_web_auth_session.h"
 #include "platform/app_entry.h"
 #include "platform/apple_browser_channel.h"
 #include "platform/channel_registry.h"
@@ -23,7 +25,11 @@ MainWindow::MainWindow(ChannelRegistry &channels, MainWindowOptions options)
 {
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    // Ends a sign-in in progress while the window it stands over still exists.
+    delete m_appleBrowser;
+}
 
 AppEntryRoutine MainWindow::loadAppEntry(QString *error)
 {
@@ -44,6 +50,16 @@ int MainWindow::setUp()
     // Calls that App makes while it starts wait until the plugins below are there to answer them.
     m_channels.holdCalls();
 
+    QString settingsError;
+    const std::optional<AppleBrowserSettings> settings =
+        m_options.appleBrowserSettings ? m_options.appleBrowserSettings : AppleBrowserSettings::fromBuild(&settingsError);
+    if (!settings) {
+        std::fprintf(stderr, "%s\n", qPrintable(settingsError));
+        m_channels.releaseCalls();
+        return 1;
+    }
+    m_appleBrowserSettings = *settings;
+
     AppEntryRoutine entry = m_options.entry;
     if (!entry) {
         QString error;
@@ -60,6 +76,7 @@ int MainWindow::setUp()
     }
 
     setTitle(QStringLiteral("Вельмора"));
+    setIcon(programIcon());
     setMinimumSize(minimumContentSize);
     resize(initialContentSize);
     if (QScreen *target = screen())
@@ -88,13 +105,30 @@ void MainWindow::registerPlugins()
 void MainWindow::installAppleBrowserChannel()
 {
     m_appleBrowserChannel = AppleBrowserChannel::name;
-    QPointer<MainWindow> window = this;
-    m_channels.setHandler(m_appleBrowserChannel, [window](const QString &, const QVariant &, ChannelReply reply) {
+    m_appleBrowser = new AppleBrowserBridge(m_appleBrowserSettings,
+                                            m_options.webAuthSessions ? m_options.webAuthSessions
+                                                                      : BrowserWebAuthSession::factory(),
+                                            this);
+    QPointer<AppleBrowserBridge> bridge = m_appleBrowser;
+    m_channels.setHandler(m_appleBrowserChannel, [bridge](const QString &method, const QVariant &arguments, ChannelReply reply) {
         // A call that arrives after the window is gone stays unanswered.
-        if (!window)
+        if (!bridge)
             return;
-        reply(ChannelNotImplemented{});
+        bridge->handle(method, arguments, std::move(reply));
     });
+}
+
+WebAuthSession *MainWindow::appleBrowserSession() const
+{
+    return m_appleBrowser ? m_appleBrowser->session() : nullptr;
+}
+
+QIcon MainWindow::programIcon()
+{
+    QIcon icon;
+    for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
+        icon.addFile(QStringLiteral(":/velmora/icons/%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 QPoint MainWindow::centredPosition(const QRect &available, const QSize &size)

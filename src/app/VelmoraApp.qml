@@ -43,14 +43,7 @@ Item {
             // screen alone.
             Loader {
                 anchors.fill: parent
-                source: {
-                    switch (parent.delegate.pageName) {
-                    case "signIn": return "../features/auth/presentation/AuthFlow.qml"
-                    case "retry":
-                    case "update": return "VersionStatePage.qml"
-                    default: return "../presentation_v4/features/bootstrap/R4LaunchScreen.qml"
-                    }
-                }
+                source: parent.delegate.pageUrl
                 onLoaded: {
                     if (item.hasOwnProperty("delegate"))
                         item.delegate = Qt.binding(function() { return appState.delegate })

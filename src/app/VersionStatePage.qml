@@ -13,6 +13,6 @@ R4DetailScaffold {
         icon: root.delegate ? root.delegate.icon : ""
         title: root.delegate ? root.delegate.title : ""
         message: root.delegate ? root.delegate.message : ""
-        action: root.delegate && root.delegate.hasAction ? function() { root.delegate.retry() } : null
+        load: root.delegate ? root.delegate.load : null
     }
 }

@@ -4,10 +4,13 @@
 
 #include <QCoreApplication>
 #include <QFileInfo>
+#include <QMetaEnum>
 #include <QQmlComponent>
 #include <QQmlEngine>
 
 #include <QCoro/QCoroSignal>
+
+#include <optional>
 
 Navigator *Navigator::instance()
 {
@@ -51,16 +54,54 @@ QJSValue Navigator::call(const char *method, const QJSValueList &arguments)
     return stack.property(QString::fromLatin1(method)).callWithInstance(stack, arguments);
 }
 
+namespace {
+
+std::optional<Navigator::Page> registeredPage(const QVariant &page)
+{
+    if (page.metaType() == QMetaType::fromType<Navigator::Page>())
+        return page.value<Navigator::Page>();
+    // QML hands an enum over as a number.
+    if (page.typeId() == QMetaType::Int || page.typeId() == QMetaType::Double) {
+        const int value = page.toInt();
+        if (QMetaEnum::fromType<Navigator::Page>().valueToKey(value))
+            return Navigator::Page(value);
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+QUrl Navigator::pageUrl(Page page)
+{
+    const auto file = [](const char *path) { return QUrl(QStringLiteral("qrc:/Velmora/") + QLatin1String(path)); };
+    switch (page) {
+    case Page::LaunchScreen: return file("presentation_v4/features/bootstrap/R4LaunchScreen.qml");
+    case Page::VersionStatePage: return file("app/VersionStatePage.qml");
+    case Page::AuthFlow: return file("features/auth/presentation/AuthFlow.qml");
+    case Page::GuestJourney: return file("features/guest/presentation/GuestJourney.qml");
+    }
+    return {};
+}
+
+QJSValue Navigator::target(QQmlEngine *engine, const QVariant &page) const
+{
+    if (const std::optional<Page> registered = registeredPage(page))
+        return engine->toScriptValue(pageUrl(*registered));
+    if (qvariant_cast<QQmlComponent *>(page) || qvariant_cast<QQuickItem *>(page))
+        return engine->toScriptValue(page);
+    qWarning("Navigator: not a registered page, a Component or an Item: %s", qPrintable(page.toString()));
+    return {};
+}
+
 QString Navigator::routeName(const QVariant &page)
 {
+    if (const std::optional<Page> registered = registeredPage(page))
+        return QString::fromLatin1(QMetaEnum::fromType<Page>().valueToKey(int(*registered)));
     if (auto *component = qvariant_cast<QQmlComponent *>(page))
         return QFileInfo(component->url().path()).baseName();
     if (auto *object = qvariant_cast<QObject *>(page))
         return QString::fromLatin1(object->metaObject()->className()).section(u'_', 0, 0);
-    const QUrl url = page.toUrl();
-    if (url.isValid() && !url.isEmpty())
-        return QFileInfo(url.path()).baseName();
-    return QFileInfo(page.toString()).baseName();
+    return {};
 }
 
 void Navigator::track(QQuickItem *page)
@@ -83,8 +124,11 @@ QQuickItem *Navigator::push(const QVariant &page, const QVariantMap &properties)
     QQmlEngine *engine = m_stack ? qmlEngine(m_stack) : nullptr;
     if (!engine)
         return nullptr;
+    const QJSValue shown = target(engine, page);
+    if (shown.isUndefined())
+        return nullptr;
     QaDiagnostics::event(QStringLiteral("navigation.push"), {{QStringLiteral("route"), routeName(page)}});
-    const QJSValue pushed = call("push", {engine->toScriptValue(page), engine->toScriptValue(properties)});
+    const QJSValue pushed = call("push", {shown, engine->toScriptValue(properties)});
     auto *item = qobject_cast<QQuickItem *>(pushed.toQObject());
     track(item);
     return item;
@@ -95,9 +139,12 @@ QQuickItem *Navigator::replace(const QVariant &page, const QVariantMap &properti
     QQmlEngine *engine = m_stack ? qmlEngine(m_stack) : nullptr;
     if (!engine)
         return nullptr;
+    const QJSValue shown = target(engine, page);
+    if (shown.isUndefined())
+        return nullptr;
     QaDiagnostics::event(QStringLiteral("navigation.replace"), {{QStringLiteral("route"), routeName(page)}});
     QQuickItem *previous = currentItem();
-    const QJSValue replaced = call("replace", {engine->toScriptValue(page), engine->toScriptValue(properties)});
+    const QJSValue replaced = call("replace", {shown, engine->toScriptValue(properties)});
     if (previous)
         settle(previous, {});
     auto *item = qobject_cast<QQuickItem *>(replaced.toQObject());

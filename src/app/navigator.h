@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QQuickItem>
+#include <QUrl>
 #include <QVariant>
 #include <QQmlEngine>
 #include <qqmlregistration.h>
@@ -14,8 +15,9 @@
 #include <memory>
 
 // The one way screens move between pages: push, replace, pop and pop-to-first over the root
-// StackView. Push and replace write their navigation events; pops write nothing. A pushed page
-// can be awaited for the result it is popped with (null when it goes another way).
+// StackView. A page is one of the registered pages (Navigator.GuestJourney), a Component or an
+// Item, never a file path. Push and replace write their navigation events; pops write nothing. A
+// pushed page can be awaited for the result it is popped with (null when it goes another way).
 class Navigator : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -23,6 +25,10 @@ class Navigator : public QObject {
     Q_PROPERTY(QQuickItem *stack READ stack WRITE setStack NOTIFY stackChanged)
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 public:
+    // The registered pages; pageUrl() maps each to its file in the module, in one table.
+    enum class Page { LaunchScreen, VersionStatePage, AuthFlow, GuestJourney };
+    Q_ENUM(Page)
+
     static Navigator *instance();
     static Navigator *create(QQmlEngine *, QJSEngine *);
 
@@ -30,7 +36,9 @@ public:
     void setStack(QQuickItem *stack);
     int depth() const;
 
-    // page: a QML file URL (or its text), a Component, or an Item.
+    static QUrl pageUrl(Page page);
+
+    // page: a Page, a Component or an Item.
     Q_INVOKABLE QQuickItem *push(const QVariant &page, const QVariantMap &properties = {});
     // Replaces the page at the top of the stack.
     Q_INVOKABLE QQuickItem *replace(const QVariant &page, const QVariantMap &properties = {});
@@ -39,7 +47,7 @@ public:
 
     QCoro::Task<QVariant> pushForResult(QVariant page, QVariantMap properties = {});
 
-    // The text logged for a page: its file name without extension, or its type.
+    // The text logged for a page: its key, its component's file name, or its type.
     static QString routeName(const QVariant &page);
 
 Q_SIGNALS:
@@ -50,6 +58,8 @@ Q_SIGNALS:
 private:
     explicit Navigator(QObject *parent = nullptr) : QObject(parent) {}
     QJSValue call(const char *method, const QJSValueList &arguments);
+    // What the StackView is given for page; undefined (and a warning) for anything else.
+    QJSValue target(QQmlEngine *engine, const QVariant &page) const;
     QQuickItem *currentItem() const;
     void settle(QQuickItem *page, const QVariant &result);
     void track(QQuickItem *page);

@@ -1,94 +1,75 @@
 #include "app/root_delegate.h"
 
-#include "app/root_session.h"
+#include "app/navigator.h"
 
 RootDelegate::RootDelegate(RootSession *controller, std::unique_ptr<CompatibilityApi> compatibility, QObject *parent)
     : QObject(parent), m_controller(controller), m_compatibility(std::move(compatibility))
 {
+    // The check's client stays with a check that outlives this object.
+    std::shared_ptr<CompatibilityApi> api = m_compatibility;
+    m_load = new LoadState(
+        [api]() -> QCoro::Task<QVariant> { co_return QVariant::fromValue(co_await api->check()); },
+        [](std::exception_ptr) { return QStringLiteral("Подключитесь к сети и повторите проверку."); }, this);
+    // A new check replaces the page on screen with the launch screen.
+    m_load->setShowLoadingOnEveryLoad(true);
+    connect(m_load, &LoadState::changed, this, &RootDelegate::changed);
 }
 
-RootDelegate::~RootDelegate()
+RootDelegate::~RootDelegate() = default;
+
+RootDelegate::Page RootDelegate::page() const
 {
-    *m_alive = false;
+    switch (m_load->shown()) {
+    case LoadState::Status::Failed: return Page::Retry;
+    case LoadState::Status::Ready:
+        return m_load->value().value<CompatibilityResult>().status == CompatibilityStatus::compatible ? Page::SignIn
+                                                                                                        : Page::Update;
+    default: return Page::Launch;
+    }
 }
 
-QString RootDelegate::pageName() const
+QUrl RootDelegate::pageUrl() const
 {
-    switch (m_page) {
-    case Page::launch: return QStringLiteral("launch");
-    case Page::retry: return QStringLiteral("retry");
-    case Page::update: return QStringLiteral("update");
-    case Page::signIn: return QStringLiteral("signIn");
+    switch (page()) {
+    case Page::Launch: return Navigator::pageUrl(Navigator::Page::LaunchScreen);
+    case Page::Retry:
+    case Page::Update: return Navigator::pageUrl(Navigator::Page::VersionStatePage);
+    case Page::SignIn: return Navigator::pageUrl(Navigator::Page::AuthFlow);
     }
     return {};
 }
 
 QString RootDelegate::icon() const
 {
-    switch (m_page) {
-    case Page::retry: return QStringLiteral("cloud_off");
-    case Page::update: return QStringLiteral("system_update");
+    switch (page()) {
+    case Page::Retry: return QStringLiteral("cloud_off");
+    case Page::Update: return QStringLiteral("system_update");
     default: return {};
     }
 }
 
 QString RootDelegate::title() const
 {
-    switch (m_page) {
-    case Page::retry: return QStringLiteral("Не удалось проверить версию");
-    case Page::update: return QStringLiteral("Требуется обновление");
+    switch (page()) {
+    case Page::Retry: return QStringLiteral("Не удалось проверить версию");
+    case Page::Update: return QStringLiteral("Требуется обновление");
     default: return {};
     }
 }
 
 QString RootDelegate::message() const
 {
-    switch (m_page) {
-    case Page::retry: return QStringLiteral("Подключитесь к сети и повторите проверку.");
-    case Page::update: return QStringLiteral("Минимальная поддерживаемая версия: ") + m_minimumVersion;
+    switch (page()) {
+    case Page::Retry: return m_load->errorText();
+    case Page::Update:
+        return QStringLiteral("Минимальная поддерживаемая версия: ")
+            + m_load->value().value<CompatibilityResult>().minimumSupportedVersion;
     default: return {};
     }
 }
 
 void RootDelegate::start()
 {
-    if (m_started)
-        return;
-    m_started = true;
-    runCheck(++m_generation);
-}
-
-void RootDelegate::retry()
-{
-    m_started = true;
-    show(Page::launch);
-    runCheck(++m_generation);
-}
-
-void RootDelegate::show(Page page)
-{
-    if (page == m_page)
-        return;
-    m_page = page;
-    Q_EMIT changed();
-}
-
-QCoro::Task<void> RootDelegate::runCheck(int generation)
-{
-    std::shared_ptr<bool> alive = m_alive;
-    Page outcome = Page::retry;
-    QString minimum;
-    try {
-        const CompatibilityResult result = co_await m_compatibility->check();
-        outcome = result.status == CompatibilityStatus::compatible ? Page::signIn : Page::update;
-        minimum = result.minimumSupportedVersion;
-    } catch (const std::exception &) {
-        outcome = Page::retry;
-    }
-    if (!*alive || generation != m_generation)
-        co_return;
-    m_minimumVersion = minimum;
-    if (outcome == m_page)
-        Q_EMIT changed();
-    show(outcome);
+    if (m_load->status() == LoadState::Status::Idle)
+        m_load->reload();
 }

@@ -3,16 +3,18 @@
 #include "app/auth_root_session.h"
 #include "app/navigator.h"
 #include "app/root_delegate.h"
+#include "core/async/after_next_frame.h"
+#include "core/async/late_answer_guard.h"
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "core/network/qa_http_client.h"
 #include "design_system/arena_preferences_scope.h"
 #include "features/product/data/product_repository.h"
+#include "platform/clock.h"
 
 #include <QJsonObject>
 #include <QQuickItem>
 #include <QQuickWindow>
-#include <QTimer>
 
 namespace {
 
@@ -53,7 +55,6 @@ VelmoraAppState::VelmoraAppState(QObject *parent) : QObject(parent)
 
 VelmoraAppState::~VelmoraAppState()
 {
-    *m_alive = false;
     disconnect(m_controller, nullptr, this, nullptr);
     delete m_controller;
     delete m_delegate;
@@ -78,17 +79,9 @@ void VelmoraAppState::startAfterFirstFrame(QQuickWindow *window)
         root->start();
         return;
     }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        window, &QQuickWindow::frameSwapped, root,
-        [connection, root] {
-            QObject::disconnect(*connection);
-            root->start();
-        },
-        Qt::QueuedConnection);
+    afterNextFrame(window, root, [root] { root->start(); });
     // A window that draws nothing (hidden) must not hold the check back.
-    QTimer::singleShot(500, root, [root] { root->start(); });
-    window->update();
+    m_startFallback = Clock::current().startTimer(500, false, root, [root] { root->start(); });
 }
 
 void VelmoraAppState::authChanged()
@@ -97,30 +90,30 @@ void VelmoraAppState::authChanged()
     if (m_lastStatus == status)
         return;
     m_lastStatus = status;
-    const int generation = ++m_generation;
+    ++m_generation;
     Q_EMIT generationChanged();
 
     if (status == RootSession::Status::signedIn) {
-        restorePreferences(generation);
+        restorePreferences();
         return;
     }
     m_preferences->apply(QVariantMap());
     if (status == RootSession::Status::signedOut || status == RootSession::Status::expired
         || status == RootSession::Status::suspended)
-        popToFirstAfterNextFrame(generation);
+        popToFirstAfterNextFrame();
 }
 
-QCoro::Task<void> VelmoraAppState::restorePreferences(int generation)
+QCoro::Task<void> VelmoraAppState::restorePreferences()
 {
-    std::shared_ptr<bool> alive = m_alive;
+    const LateAnswerGuard guard(this, m_generation);
     try {
         ProductRepository product(sharedConfig());
         QPointer<RootSession> controller = m_controller;
         const QString token = co_await controller->validAccessToken();
-        if (!*alive || generation != m_generation)
+        if (!guard)
             co_return;
         const QJsonObject profile = co_await product.profile(token);
-        if (!*alive || generation != m_generation)
+        if (!guard)
             co_return; // a later status change wins
         const QJsonValue settings = profile.value(QStringLiteral("settings"));
         if (settings.isObject())
@@ -130,26 +123,11 @@ QCoro::Task<void> VelmoraAppState::restorePreferences(int generation)
     }
 }
 
-void VelmoraAppState::popToFirstAfterNextFrame(int generation)
+void VelmoraAppState::popToFirstAfterNextFrame()
 {
-    std::shared_ptr<bool> alive = m_alive;
-    auto pop = [this, alive, generation] {
-        if (*alive && generation == m_generation)
-            Navigator::instance()->popToFirst();
-    };
     QQuickItem *stack = Navigator::instance()->stack();
-    QQuickWindow *window = stack ? stack->window() : nullptr;
-    if (!window) {
-        QTimer::singleShot(0, this, pop);
-        return;
-    }
-    auto connection = std::make_shared<QMetaObject::Connection>();
-    *connection = connect(
-        window, &QQuickWindow::frameSwapped, this,
-        [connection, pop] {
-            QObject::disconnect(*connection);
-            pop();
-        },
-        Qt::QueuedConnection);
-    window->update();
+    afterNextFrame(stack ? stack->window() : nullptr, this, [this, guard = LateAnswerGuard(this, m_generation)] {
+        if (guard)
+            Navigator::instance()->popToFirst();
+    });
 }

@@ -11,10 +11,12 @@
 #include <memory>
 #include <optional>
 
-class AppDependencies;
-#include <QQuickWindow>
-class QaHttpClient;
 #include "app/root_delegate.h"
+
+#include <QQuickWindow>
+
+class AppDependencies;
+class ClockTimer;
 
 // The root's state for the whole run: the display preferences, the session controller and the
 // root page delegate. It answers every status change of the session: restores the player's
@@ -29,7 +31,6 @@ class VelmoraAppState : public QObject {
     Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
 public:
     using SessionFactory = std::function<RootSession *(const AppDependencies *, QObject *parent)>;
-    using ProfileFetch = std::function<QCoro::Task<QJsonValue>(QString token)>;
 
     explicit VelmoraAppState(QObject *parent = nullptr);
     ~VelmoraAppState() override;
@@ -51,13 +52,13 @@ Q_SIGNALS:
 
 private:
     void authChanged();
-    QCoro::Task<void> restorePreferences(int generation);
-    void popToFirstAfterNextFrame(int generation);
+    QCoro::Task<void> restorePreferences();
+    void popToFirstAfterNextFrame();
 
     ArenaPreferences *m_preferences = nullptr;
     RootSession *m_controller = nullptr;
     RootDelegate *m_delegate = nullptr;
     std::optional<RootSession::Status> m_lastStatus;
     int m_generation = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    std::unique_ptr<ClockTimer> m_startFallback;
 };

@@ -110,6 +110,8 @@ class ArenaTheme : public QObject {
     Q_PROPERTY(QFont navigationSelectedLabel READ navigationSelectedLabel CONSTANT)
     Q_PROPERTY(QFont tabLabel READ tabLabel CONSTANT)
     Q_PROPERTY(QFont titleBarTitle READ titleBarTitle CONSTANT)
+    Q_PROPERTY(QColor violet READ violet CONSTANT)
+    Q_PROPERTY(QColor cyan READ cyan CONSTANT)
 
     Q_PROPERTY(qreal radiusSmall READ radiusSmall CONSTANT)
     Q_PROPERTY(qreal radiusCard READ radiusCard CONSTANT)
@@ -191,6 +193,8 @@ public:
     static QFont navigationSelectedLabel();
     static QFont tabLabel();
     static QFont titleBarTitle();
+    static QColor violet() { return QColor(0xFF7B61FF); } // game-mode banners
+    static QColor cyan() { return QColor(0xFF00F0FF); }   // the league badge's fallback frame
     static qreal radiusSmall() { return 14; }
     static qreal radiusCard() { return 22; }
     static qreal radiusDialog() { return 28; }

@@ -4,6 +4,8 @@
 #include "qml_harness.h"
 #include "task_wait.h"
 
+#include <QFile>
+#include <QMetaEnum>
 #include <QtTest>
 
 namespace {
@@ -48,6 +50,33 @@ private Q_SLOTS:
         QCOMPARE(navigator->depth(), 1);
         QCOMPARE(log.eventNames(), QStringList({"navigation.push", "navigation.replace"}));
         QCOMPARE(log.events().first().value("route").toString(), QStringLiteral("Inline"));
+    }
+
+    void registeredPagesOpenTheirFilesAndPathsAreRefused()
+    {
+        // Every page of the table names a file of the module.
+        const QMetaEnum pages = QMetaEnum::fromType<Navigator::Page>();
+        for (int i = 0; i < pages.keyCount(); ++i) {
+            const QUrl url = Navigator::pageUrl(Navigator::Page(pages.value(i)));
+            QVERIFY2(QFile::exists(u':' + url.path()), pages.key(i));
+        }
+
+        QmlHarness harness;
+        QVERIFY(harness.loadText(kStack));
+        Navigator *navigator = Navigator::instance();
+        LogCapture log;
+        QQuickItem *page = navigator->push(QVariant::fromValue(Navigator::Page::GuestJourney));
+        QVERIFY(page);
+        QCOMPARE(page->objectName(), QStringLiteral("guestJourney"));
+        QCOMPARE(log.events().first().value("route").toString(), QStringLiteral("GuestJourney"));
+
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a registered page"));
+        QVERIFY(!navigator->push(QUrl(QStringLiteral("qrc:/Velmora/features/guest/presentation/GuestJourney.qml"))));
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("not a registered page"));
+        QVERIFY(!navigator->replace(QStringLiteral("../guest/presentation/GuestJourney.qml")));
+        QCOMPARE(navigator->depth(), 2);
+        QCOMPARE(log.eventNames(), QStringList({"navigation.push"}));
+        navigator->popToFirst();
     }
 
     void awaitedPushGetsThePopResultOrNull()

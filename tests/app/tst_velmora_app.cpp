@@ -272,9 +272,8 @@ private Q_SLOTS:
         lastSession->set(Status(from));
         m_harness->settle(50);
 
-        const QByteArray page = "import QtQuick\nItem {}\n";
         for (int i = 0; i < 3; ++i)
-            Navigator::instance()->push(QUrl(QStringLiteral("data:text/plain,") + QString::fromLatin1(page.toPercentEncoding())));
+            Navigator::instance()->push(QVariant::fromValue(Navigator::Page::GuestJourney));
         QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 4; }));
         preferences()->apply(QVariantMap{{"highContrast", true}});
 
@@ -293,7 +292,7 @@ private Q_SLOTS:
         m_service->setAnswer("GET", QStringLiteral("/v1/player/profile"), FakeResponse::json(R"({"settings":{}})"));
         QVERIFY2(loadRoot(), qPrintable(m_harness->lastErrors()));
         QVERIFY(QmlHarness::waitFor([&] { return visible(*m_harness, "authFlow"); }));
-        Navigator::instance()->push(QUrl(QStringLiteral("data:text/plain,") + QString::fromLatin1(QByteArray("import QtQuick\nItem {}\n").toPercentEncoding())));
+        Navigator::instance()->push(QVariant::fromValue(Navigator::Page::GuestJourney));
         QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 2; }));
         lastSession->set(Status::signedOut);
         lastSession->set(Status::signedIn); // before the frame is drawn

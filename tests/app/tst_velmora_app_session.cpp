@@ -67,9 +67,8 @@ private Q_SLOTS:
             QCOMPARE(service.requestsTo(QStringLiteral("/v1/player/profile")).first().header("authorization"),
                      QByteArray("Bearer A1"));
 
-            const QByteArray page = "import QtQuick\nItem {}\n";
             for (int i = 0; i < 2; ++i)
-                Navigator::instance()->push(QUrl(QStringLiteral("data:text/plain,") + QString::fromLatin1(page.toPercentEncoding())));
+                Navigator::instance()->push(QVariant::fromValue(Navigator::Page::GuestJourney));
             QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 3; }));
             state->controller()->auth()->signOut();
             QVERIFY(QmlHarness::waitFor([&] { return Navigator::instance()->depth() == 1 && shown(harness, "authCard"); }));

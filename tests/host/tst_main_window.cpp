@@ -39,6 +39,9 @@ private Q_SLOTS:
         window.resize(300, 200); // whatever the window was given before
         QCOMPARE(window.setUp(), 0);
         QCOMPARE(window.title(), QStringLiteral("Вельмора"));
+        QVERIFY(!window.icon().isNull());
+        for (int size : {16, 48, 256})
+            QCOMPARE(window.icon().pixmap(QSize(size, size)).size(), QSize(size, size));
         QCOMPARE(window.minimumSize(), QSize(960, 640));
         QCOMPARE(window.size(), QSize(1280, 820));
         QCOMPARE(window.position(), MainWindow::centredPosition(window.screen()->availableGeometry(), QSize(1280, 820)));
@@ -131,7 +134,6 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("channel");
         QTest::addColumn<QString>("method");
-        QTest::newRow("browser sign-in authenticate") << AppleBrowserChannel::name << AppleBrowserChannel::methodAuthenticate;
         QTest::newRow("browser sign-in unknown") << AppleBrowserChannel::name << QStringLiteral("frobnicate");
         QTest::newRow("google sign-in") << SignInChannels::google << QStringLiteral("signIn");
         QTest::newRow("apple sign-in") << SignInChannels::apple << QStringLiteral("getAppleIDCredential");

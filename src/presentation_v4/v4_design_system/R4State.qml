@@ -2,14 +2,17 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// A whole-page loading, empty or error panel, centred in the available height. With an action it
-// offers the one button "Повторить".
+// A whole-page loading, empty or error panel, centred in the available height. With an action, or
+// a load that failed, it offers the one button "Повторить" (a failed load's reloads it).
 ArenaScrollArea {
     id: root
     property string icon
     property string title
     property string message
     property var action: null
+    property LoadState load: null
+    readonly property bool offersRetry: (action !== null && action !== undefined)
+                                        || (load !== null && load.shown === LoadState.Failed)
     property string actionLabel: "Повторить"
     property string image
 
@@ -70,12 +73,12 @@ ArenaScrollArea {
         R4Action {
             id: stateAction
             objectName: "stateAction"
-            visible: root.action !== null && root.action !== undefined
+            visible: root.offersRetry
             width: panel.inner
             // The label is fixed whatever actionLabel holds.
             label: "Повторить"
             icon: "arrow_forward"
-            action: root.action
+            action: root.action ? root.action : (root.offersRetry ? function() { root.load.reload() } : null)
         }
     }
 }

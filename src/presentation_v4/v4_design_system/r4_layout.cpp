@@ -81,3 +81,9 @@ bool R4Layout::cardNeedsRoundClip(qreal insets, qreal radius)
 {
     return insets < radius * (1 - M_SQRT1_2);
 }
+
+QColor R4Layout::cardAccent(int index)
+{
+    static const QColor accents[] = {QColor(0xFFE8B873), QColor(0xFF82B9ED), QColor(0xFFB29AE9)};
+    return accents[((index % 3) + 3) % 3];
+}

@@ -1,5 +1,6 @@
 #include "features/auth/application/auth_controller.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/diagnostics/qa_diagnostics.h"
 #include "core/format/json_read.h"
 #include "core/network/with_timeout.h"
@@ -7,7 +8,6 @@
 #include "platform/clock.h"
 
 #include <QMetaEnum>
-#include <QPointer>
 
 #include <QCoro/QCoroSignal>
 
@@ -129,7 +129,7 @@ void AuthController::endSessionEpoch()
 
 QCoro::Task<void> AuthController::restore()
 {
-    QPointer<AuthController> self(this);
+    const LateAnswerGuard guard(this);
     const SecureSessionStore store = m_store;
     logEvent(QStringLiteral("auth.restore_start"));
     std::optional<AuthTokens> stored;
@@ -139,7 +139,7 @@ QCoro::Task<void> AuthController::restore()
     } catch (...) {
         readFailed = true;
     }
-    if (!self)
+    if (!guard)
         co_return;
     if (readFailed) {
         setStatus(AuthStatus::offline);
@@ -185,24 +185,25 @@ QCoro::Task<AuthTokens> AuthController::refresh()
 
 QCoro::Task<void> AuthController::runRefresh(std::shared_ptr<RefreshFlight> flight)
 {
-    QPointer<AuthController> self(this);
+    const LateAnswerGuard guard(this);
     try {
         flight->tokens = co_await refreshBody();
     } catch (...) {
         flight->error = std::current_exception();
     }
-    if (self && self->m_running == flight)
-        self->m_running.reset();
+    if (guard && m_running == flight)
+        m_running.reset();
     flight->settle();
 }
 
 QCoro::Task<AuthTokens> AuthController::refreshBody()
 {
-    QPointer<AuthController> self(this);
-    const quint64 epoch = m_epoch;
+    const LateAnswerGuard guard(this);
+    // The session this refresh belongs to: over once signed out or found invalid.
+    const LateAnswerGuard session(this, m_epoch);
     const std::shared_ptr<AuthApi> api = m_api;
     const SecureSessionStore store = m_store;
-    const auto sessionGoing = [&] { return self && self->m_epoch == epoch; };
+    const auto sessionGoing = [&] { return session.isCurrent(); };
 
     logEvent(QStringLiteral("auth.refresh_start"));
     std::optional<AuthTokens> current = m_tokens;
@@ -235,10 +236,10 @@ QCoro::Task<AuthTokens> AuthController::refreshBody()
         }
         if (!sessionGoing()) {
             // The records were wiped or replaced while this write ran: put back what holds now.
-            if (self) {
+            if (guard) {
                 try {
-                    if (self->m_tokens)
-                        co_await store.write(*self->m_tokens);
+                    if (m_tokens)
+                        co_await store.write(*m_tokens);
                     else
                         co_await store.keychain().deleteAll();
                 } catch (...) {
@@ -272,7 +273,7 @@ QCoro::Task<AuthTokens> AuthController::refreshBody()
         } catch (...) {
             // The session is over either way; the server has refused it.
         }
-        if (!self)
+        if (!guard)
             std::rethrow_exception(failure);
         setStatus(AuthStatus::expired);
     } else if (m_status != AuthStatus::signedIn) {
@@ -295,7 +296,7 @@ QCoro::Task<QString> AuthController::validAccessToken()
 
 QCoro::Task<void> AuthController::login(QString identifier, QString password)
 {
-    QPointer<AuthController> self(this);
+    const LateAnswerGuard guard(this);
     const std::shared_ptr<AuthApi> api = m_api;
     const SecureSessionStore store = m_store;
     logEvent(QStringLiteral("auth.login_start"));
@@ -308,13 +309,13 @@ QCoro::Task<void> AuthController::login(QString identifier, QString password)
     try {
         const QString installId = co_await store.installId();
         tokens = co_await api->login(identifier, password, installId);
-        if (self)
-            self->m_tokens = tokens;
+        if (guard)
+            m_tokens = tokens;
         co_await store.write(tokens);
     } catch (...) {
         failure = std::current_exception();
     }
-    if (!self)
+    if (!guard)
         co_return;
     if (!failure) {
         setStatus(AuthStatus::signedIn);
@@ -337,7 +338,7 @@ QCoro::Task<void> AuthController::login(QString identifier, QString password)
 
 QCoro::Task<void> AuthController::registerAccount(QString identifier, QString password)
 {
-    QPointer<AuthController> self(this);
+    const LateAnswerGuard guard(this);
     const std::shared_ptr<AuthApi> api = m_api;
     const SecureSessionStore store = m_store;
     co_await store.installId();
@@ -348,7 +349,7 @@ QCoro::Task<void> AuthController::registerAccount(QString identifier, QString pa
     const std::optional<QString> challengeId = JsonRead::optionalString(answer, QStringLiteral("challengeId"));
     if (status == QLatin1String("accepted") && !challengeId)
         throw AuthFailure(QStringLiteral("IDENTIFIER_ALREADY_REGISTERED"));
-    if (!self)
+    if (!guard)
         co_return;
     m_challengeId = challengeId;
     setStatus(AuthStatus::verification);
@@ -359,18 +360,18 @@ QCoro::Task<void> AuthController::verify(QString code)
 {
     if (!m_challengeId)
         throw AuthStateError("no registration is waiting for its code");
-    QPointer<AuthController> self(this);
+    const LateAnswerGuard guard(this);
     const std::shared_ptr<AuthApi> api = m_api;
     const SecureSessionStore store = m_store;
     const QString challengeId = *m_challengeId;
     const QString installId = co_await store.installId();
     const AuthTokens tokens = co_await api->verify(challengeId, code, installId);
-    if (!self)
+    if (!guard)
         co_return;
     endSessionEpoch();
     m_tokens = tokens;
     co_await store.write(tokens);
-    if (!self)
+    if (!guard)
         co_return;
     setStatus(AuthStatus::signedIn);
     notify();
@@ -378,7 +379,7 @@ QCoro::Task<void> AuthController::verify(QString code)
 
 QCoro::Task<void> AuthController::logout()
 {
-    QPointer<AuthController> self(this);
+    const LateAnswerGuard guard(this);
     const std::shared_ptr<AuthApi> api = m_api;
     const SecureSessionStore store = m_store;
     logEvent(QStringLiteral("auth.logout_start"));
@@ -401,7 +402,7 @@ QCoro::Task<void> AuthController::logout()
     } catch (...) {
         wipeFailure = std::current_exception();
     }
-    if (self) {
+    if (guard) {
         m_tokens.reset();
         m_challengeId.reset();
         endSessionEpoch();

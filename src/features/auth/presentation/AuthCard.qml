@@ -176,7 +176,7 @@ R4Background {
                         outlined: true
                         iconName: "person"
                         text: "Участвовать как гость"
-                        onClicked: Navigator.push(Qt.resolvedUrl("../../guest/presentation/GuestJourney.qml"))
+                        onClicked: Navigator.push(Navigator.GuestJourney)
                     }
                 }
             }

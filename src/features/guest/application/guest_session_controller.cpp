@@ -1,10 +1,10 @@
 #include "features/guest/application/guest_session_controller.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
+#include "core/network/http_types.h"
 #include "platform/clock.h"
-
-#include <QPointer>
 
 
 GuestSessionController::GuestSessionController(std::shared_ptr<GuestApi> api, KeyValueStore storage, QObject *parent)
@@ -27,6 +27,9 @@ GuestSessionController::Answer GuestSessionController::readAnswer(const QJsonObj
     const std::optional<QString> token = JsonRead::optionalString(answer, QStringLiteral("accessToken"));
     if (!token)
         throw DecodingError(QStringLiteral("guest session answer without accessToken"));
+    // The token goes into a header line, where a control character would start a line of its own.
+    if (!HttpHeaderValue::isSafe(QStringView(*token)))
+        throw DecodingError(QStringLiteral("guest session answer with a control character in accessToken"));
     const std::optional<QDateTime> expiresAt =
         IsoDateTime::parse(JsonRead::string(answer, QStringLiteral("expiresAt")));
     if (!expiresAt)
@@ -45,7 +48,7 @@ void GuestSessionController::take(const QString &tournamentId, const Answer &ans
 
 QCoro::Task<void> GuestSessionController::create(QString tournamentId, QString nickname)
 {
-    QPointer<GuestSessionController> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<GuestApi> api = m_api;
     const KeyValueStore storage = m_storage;
 
@@ -56,13 +59,13 @@ QCoro::Task<void> GuestSessionController::create(QString tournamentId, QString n
     // The whole answer is checked before anything is stored.
     const Answer session = readAnswer(answer);
     co_await storage.write(recoveryKey(tournamentId), *secret);
-    if (self)
-        self->take(tournamentId, session, *secret);
+    if (guard)
+        take(tournamentId, session, *secret);
 }
 
 QCoro::Task<bool> GuestSessionController::restore(QString tournamentId)
 {
-    QPointer<GuestSessionController> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<GuestApi> api = m_api;
     const KeyValueStore storage = m_storage;
 
@@ -70,8 +73,8 @@ QCoro::Task<bool> GuestSessionController::restore(QString tournamentId)
     if (!secret)
         co_return false;
     const Answer session = readAnswer(co_await api->recover(tournamentId, *secret));
-    if (self)
-        self->take(tournamentId, session, *secret);
+    if (guard)
+        take(tournamentId, session, *secret);
     co_return true;
 }
 
@@ -82,12 +85,12 @@ QCoro::Task<QString> GuestSessionController::validAccessToken()
     if (!m_tournamentId || !m_recoverySecret)
         throw GuestSessionError(QLatin1String(expiredCode));
 
-    QPointer<GuestSessionController> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<GuestApi> api = m_api;
     const QString tournamentId = *m_tournamentId;
     const QString secret = *m_recoverySecret;
     const Answer session = readAnswer(co_await api->recover(tournamentId, secret));
-    if (self)
-        self->take(tournamentId, session, secret);
+    if (guard)
+        take(tournamentId, session, secret);
     co_return session.accessToken;
 }
