@@ -43,15 +43,18 @@ Item {
         }
     }
 
-    // The documents gate; the real gate takes the same arguments.
+    // The documents gate over the drawn shell.
     Loader {
         objectName: "legalGate"
         anchors.fill: parent
         active: app.gateOpen
-        sourceComponent: LegalGatePlaceholder {
+        sourceComponent: RequiredLegalGate {
+            controller: shell.controller
             initialCatalog: app.legalCatalog.value
-            accepted: function() { app.legalAccepted() }
-            exit: function() { app.signOut() }
+            // The shell stays drawn beneath the sheet.
+            background: Component { Item {} }
+            onAccepted: app.legalAccepted()
+            onExit: app.signOut()
         }
     }
 

@@ -101,11 +101,11 @@ private Q_SLOTS:
         // While the catalogue loads: the waiting panel without input and without any gate.
         QVERIFY(shown("activeGameWaiting"));
         QVERIFY(!inputAllowed());
-        QVERIFY(!shown("legalGatePlaceholder") && !shown("legalFailedPanel"));
+        QVERIFY(!shown("requiredLegalGate") && !shown("legalFailedPanel"));
 
         QVERIFY(f->service.release(FakeResponse::json(acceptedCatalogue)));
         QVERIFY(QmlHarness::waitFor([&] { return inputAllowed(); }));
-        QVERIFY(!shown("legalGatePlaceholder"));
+        QVERIFY(!shown("requiredLegalGate"));
         QVERIFY(f->service.release(FakeResponse::json(noGame)));
         QVERIFY(QmlHarness::waitFor([&] { return shown("shellSections"); }));
         QVERIFY(shown("homeSection"));
@@ -148,12 +148,18 @@ private Q_SLOTS:
         f->service.enqueue("GET", legalPath, FakeResponse::json(openCatalogue));
         f->service.setAnswer("GET", activePath, FakeResponse::json(noGame));
         QVERIFY(load());
-        // The placeholder gate accepts at once; once accepted it never returns for this shell.
-        QVERIFY(QmlHarness::waitFor([&] { return inputAllowed() && !shown("legalGatePlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("requiredLegalGate"); }));
+        QVERIFY(!inputAllowed());
+        // Accepted elsewhere meanwhile: the gate's refresh admits the player; once accepted it
+        // never returns for this shell.
+        f->service.setAnswer("GET", legalPath, FakeResponse::json(acceptedCatalogue));
+        QVERIFY(QMetaObject::invokeMethod(item("requiredLegalGate")->property("gateState").value<QObject *>(), "refresh"));
+        QVERIFY(QmlHarness::waitFor([&] { return inputAllowed() && !shown("requiredLegalGate"); }));
         QVERIFY(!app->gateOpen());
+        // The shell's own load, the gate's refresh, then this reload.
         f->service.setAnswer("GET", legalPath, FakeResponse::json(openCatalogue));
         app->retryLegalCatalog();
-        QVERIFY(QmlHarness::waitFor([&] { return requestsTo(legalPath) == 2 && app->legalCatalog()->status() == LoadState::Status::Ready; }));
+        QVERIFY(QmlHarness::waitFor([&] { return requestsTo(legalPath) == 3 && app->legalCatalog()->status() == LoadState::Status::Ready; }));
         QVERIFY(!app->gateOpen() && app->accepted());
     }
 
