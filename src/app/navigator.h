@@ -26,7 +26,18 @@ class Navigator : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 public:
     // The registered pages; pageUrl() maps each to its file in the module, in one table.
-    enum class Page { LaunchScreen, VersionStatePage, AuthFlow, GuestJourney };
+    enum class Page {
+        LaunchScreen,
+        VersionStatePage,
+        AuthFlow,
+        GuestJourney,
+        TournamentDetail,
+        TournamentLobby,
+        TournamentRules,
+        LiveGame,
+        // Where a screen that is not built yet goes (properties: "title" and what it would take).
+        PendingScreen,
+    };
     Q_ENUM(Page)
 
     static Navigator *instance();
