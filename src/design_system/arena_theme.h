@@ -80,6 +80,8 @@ class ArenaTheme : public QObject {
     Q_PROPERTY(QColor sky READ sky CONSTANT)
     Q_PROPERTY(QColor lilac READ lilac CONSTANT)
     Q_PROPERTY(QColor flatBackdrop READ flatBackdrop CONSTANT)
+    Q_PROPERTY(QColor violet READ violet CONSTANT)
+    Q_PROPERTY(QColor cyan READ cyan CONSTANT)
 
     Q_PROPERTY(qreal radiusSmall READ radiusSmall CONSTANT)
     Q_PROPERTY(qreal radiusCard READ radiusCard CONSTANT)
@@ -135,6 +137,8 @@ public:
     static QColor sky() { return QColor(0xFF82B9ED); }
     static QColor lilac() { return QColor(0xFFB29AE9); }
     static QColor flatBackdrop() { return QColor(0xFF020817); }
+    static QColor violet() { return QColor(0xFF7B61FF); } // game-mode banners
+    static QColor cyan() { return QColor(0xFF00F0FF); }   // the league badge's fallback frame
     static qreal radiusSmall() { return 14; }
     static qreal radiusCard() { return 22; }
     static qreal radiusDialog() { return 28; }
