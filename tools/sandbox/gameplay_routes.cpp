@@ -15,10 +15,24 @@ QString at(qint64 secondsFromNow) { return QDateTime::currentDateTimeUtc().addSe
 
 SANDBOX_ROUTES(gameplay, installGameplayRoutes)
 {
-    // The live history tournament has a running game for every player who asks.
-    sandbox.on("GET", "/v1/player/realtime/active", [](const SandboxRequest &request) {
+    // An enrolled tournament whose start (set at enrolment) has passed has a running game; else the
+    // live history tournament has one for every player who asks.
+    Sandbox *self = &sandbox;
+    sandbox.on("GET", "/v1/player/realtime/active", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
+        const QStringList enrolled = self->state().value("tournaments.enrolled").toStringList();
+        const QVariantMap starts = self->state().value("tournaments.startAt").toMap();
+        for (auto it = starts.begin(); it != starts.end(); ++it) {
+            if (!enrolled.contains(it.key()) || it.value().toLongLong() > QDateTime::currentMSecsSinceEpoch())
+                continue;
+            const QString session = "s-" + it.key() + "-1";
+            return SandboxResponse::json(QJsonObject{{"active", true},
+                                                     {"tournamentId", it.key()},
+                                                     {"sessionId", session},
+                                                     {"streams", QJsonArray{"game:" + session}},
+                                                     {"moduleId", "quick-choice"}});
+        }
         return SandboxResponse::json(QJsonObject{{"active", true},
                                                  {"tournamentId", "t-live-history"},
                                                  {"sessionId", "s-live-history-1"},

@@ -20,6 +20,7 @@ R4DetailScaffold {
         controller: root.controller
         tournamentApi: root.tournamentApi
         tournamentId: root.tournamentId
+        tall: root.tall
         onCloseRequested: root.close()
     }
 
@@ -143,7 +144,7 @@ R4DetailScaffold {
                             objectName: "lobbyParticipantList"
                             visible: lobby.participants.length > 0
                             width: parent.width
-                            height: 32 * LobbyState.visibleParticipantRows(lobby.participants.length, root.tall)
+                            height: 32 * lobby.participantRows
                             clip: true
                             boundsBehavior: Flickable.StopAtBounds
                             model: lobby.participants

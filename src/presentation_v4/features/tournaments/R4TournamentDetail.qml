@@ -223,7 +223,7 @@ R4DetailScaffold {
 
                 R4Action {
                     objectName: "detailMain"
-                    visible: detail.mainAction !== TournamentMainAction.PromoOnly
+                    visible: detail.showsMain
                     width: parent.width
                     label: detail.mainLabel
                     icon: detail.mainIcon

@@ -190,6 +190,14 @@ QVariantList LobbyState::participantsOf(const QJsonObject &lobby)
     return rows;
 }
 
+void LobbyState::setTall(bool tall)
+{
+    if (m_tall == tall)
+        return;
+    m_tall = tall;
+    Q_EMIT changed();
+}
+
 int LobbyState::visibleParticipantRows(int count, bool tall) { return tall ? qBound(1, count, 3) : 1; }
 
 QString LobbyState::title() const

@@ -46,6 +46,9 @@ class LobbyState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString questionCount READ questionCount NOTIFY changed)
     Q_PROPERTY(QString duration READ duration NOTIFY changed)
     Q_PROPERTY(QString gameMode READ gameMode NOTIFY changed)
+    // The window is at least 700 high; the participants card then shows up to three rows.
+    Q_PROPERTY(bool tall READ tall WRITE setTall NOTIFY changed)
+    Q_PROPERTY(int participantRows READ participantRows NOTIFY changed)
 
 public:
     static constexpr qint64 pollIntervalMs = 2000;
@@ -54,7 +57,7 @@ public:
     static int registeredOf(const QJsonObject &lobby);
     static QVariantList participantsOf(const QJsonObject &lobby);
     // Rows shown by the participants card: clamp(count, 1, 3) on tall windows, else 1.
-    Q_INVOKABLE static int visibleParticipantRows(int count, bool tall);
+    static int visibleParticipantRows(int count, bool tall);
 
     explicit LobbyState(QObject *parent = nullptr);
     ~LobbyState() override;
@@ -84,6 +87,9 @@ public:
     QString questionCount() const;
     QString duration() const;
     QString gameMode() const;
+    bool tall() const { return m_tall; }
+    void setTall(bool tall);
+    int participantRows() const { return visibleParticipantRows(int(participants().size()), m_tall); }
 
     // "Покинуть турнир": one leave request however often pressed; closes the lobby once it is
     // answered (the view does it on closeRequested).
@@ -109,6 +115,7 @@ private:
     bool m_started = false;
     bool m_navigating = false;
     bool m_leaving = false;
+    bool m_tall = true;
     QJsonObject m_merged;
     std::unique_ptr<ClockTimer> m_poll;
 };

@@ -59,6 +59,8 @@ class TournamentDetailState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(double progress READ progress NOTIFY changed)
 
     Q_PROPERTY(TournamentMainAction mainAction READ mainAction NOTIFY changed)
+    // False when the promo-only controls stand in its place.
+    Q_PROPERTY(bool showsMain READ showsMain NOTIFY changed)
     Q_PROPERTY(QString mainLabel READ mainLabel NOTIFY changed)
     Q_PROPERTY(QString mainIcon READ mainIcon NOTIFY changed)
     Q_PROPERTY(bool mainEnergetic READ mainEnergetic NOTIFY changed)
@@ -126,6 +128,7 @@ public:
     double progress() const;
 
     TournamentMainAction mainAction() const { return m_view.action; }
+    bool showsMain() const { return m_view.action != TournamentMainAction::PromoOnly; }
     QString mainLabel() const;
     QString mainIcon() const;
     bool mainEnergetic() const;
