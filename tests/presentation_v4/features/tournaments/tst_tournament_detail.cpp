@@ -265,6 +265,60 @@ private Q_SLOTS:
                  QStringLiteral("Не удалось записаться. Проверьте условия участия."));
         QVERIFY(QmlHarness::waitFor([&] { return f.item("detailMain")->property("active").toBool(); }));
     }
+
+    // The page in its main states and the promo sheet, written when VELMORA_SCREENSHOTS is set.
+    void screenshots()
+    {
+        if (qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
+            QSKIP("VELMORA_SCREENSHOTS is not set");
+        TournamentPageFixture f;
+        QJsonObject open = tournament({}, true);
+        const QJsonObject facts{{"authorName", "Анна Соколова"},
+                                {"description", "Вопросы по истории, географии и науке."},
+                                {"registrationOpensAt", "2026-01-02T09:00:00Z"},
+                                {"registrationClosesAt", "2026-01-09T09:00:00Z"},
+                                {"startAt", "2026-01-10T15:30:00Z"},
+                                {"questionCount", 30},
+                                {"registeredCount", 148},
+                                {"capacity", 500},
+                                {"expectedDurationMinutes", 25},
+                                {"gameModeLabel", "individual"},
+                                {"trophyKey", "trophy-03"}};
+        for (auto it = facts.begin(); it != facts.end(); ++it)
+            open.insert(it.key(), it.value());
+        QJsonObject promo = open;
+        promo.insert("eligibility", QJsonObject{{"eligible", false}, {"reasonCodes", QJsonArray{"PROMO_REQUIRED"}}});
+        promo.insert("registrationAccess", "PROMO_ONLY");
+        QJsonObject full = open;
+        full.insert("eligibility", QJsonObject{{"eligible", false}, {"reasonCodes", QJsonArray{"PROMO_REQUIRED", "CAPACITY_REACHED"}}});
+        QJsonObject finished = open;
+        finished.insert("status", "FINISHED");
+        const QList<std::pair<QString, QJsonObject>> states{
+            {"open", open}, {"promo_only", promo}, {"not_eligible", full}, {"finished", finished}};
+        for (const auto &[name, detail] : states) {
+            f.serveDetail(detail);
+            f.service.setAnswer("GET", f.spectatorPath, FakeResponse::json(name == u"finished" ? R"({"enabled":true})" : R"({"enabled":false})"));
+            QVERIFY(f.open(Navigator::Page::TournamentDetail));
+            QVERIFY(QmlHarness::waitFor([&] { return f.shows("detailBody"); }));
+            f.settle(200);
+            f.harness->screenshot(QStringLiteral("tournament_detail_") + name);
+            if (name == u"promo_only") {
+                QVERIFY(f.harness->click(f.item("detailPromo")->findChild<QQuickItem *>("r4ActionButton")));
+                QVERIFY(QmlHarness::waitFor([&] { return f.shows("promoField"); }));
+                QVERIFY(f.harness->type(f.item("promoField"), QStringLiteral("ZAGADKA")));
+                f.settle(300);
+                f.harness->screenshot(QStringLiteral("tournament_detail_promo_sheet"));
+                f.popup(QStringLiteral("promoSheet"))->setProperty("visible", false);
+            }
+            const QPointer<QQuickItem> page = f.top();
+            Navigator::instance()->pop();
+            QTRY_VERIFY(!page);
+        }
+        f.service.enqueue("GET", f.detailPath, FakeResponse::held());
+        QVERIFY(f.open(Navigator::Page::TournamentDetail));
+        f.settle(200);
+        f.harness->screenshot(QStringLiteral("tournament_detail_loading"));
+    }
 };
 
 QTEST_MAIN(TestTournamentDetail)

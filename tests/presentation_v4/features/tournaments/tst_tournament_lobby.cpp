@@ -214,6 +214,34 @@ private Q_SLOTS:
         QCOMPARE(f.text("ruleStep1"), QStringLiteral("25 вопросов"));
         QVERIFY(f.shows("rulesText"));
     }
+
+    // The lobby mid-countdown (tall and low) and the rules page, when VELMORA_SCREENSHOTS is set.
+    void screenshots()
+    {
+        if (qEnvironmentVariableIsEmpty("VELMORA_SCREENSHOTS"))
+            QSKIP("VELMORA_SCREENSHOTS is not set");
+        TournamentPageFixture f;
+        f.serveDetail({{"title", "Космическая викторина"}, {"questionCount", 20}, {"expectedDurationMinutes", 12},
+                       {"gameModeLabel", "quick-choice"}, {"trophyKey", "trophy-07"}, {"answerSeconds", 20}});
+        f.serveLobby({{"startAt", at(f.clock, 3 * 3600000 + 25 * 60000 + 42000)},
+                      {"participantCount", 62},
+                      {"capacity", 100},
+                      {"participants", QJsonArray{QJsonObject{{"displayName", "Мария"}, {"avatarKey", "avatar-bright-girl"}},
+                                                  QJsonObject{{"displayName", "Тимур"}},
+                                                  QJsonObject{{"displayName", "Соня"}, {"avatarKey", "avatar-wizard-cat"}},
+                                                  QJsonObject{{"displayName", "Артём"}}}}});
+        QVERIFY(openLobby(f));
+        f.settle(300);
+        f.harness->screenshot(QStringLiteral("tournament_lobby"));
+        f.harness->resize(QSize(960, 640));
+        f.settle(300);
+        f.harness->screenshot(QStringLiteral("tournament_lobby_960x640"));
+        f.harness->resize(QSize(1280, 820));
+        QVERIFY(f.harness->click(f.item("lobbyRules")));
+        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("tournamentRules"); }));
+        f.settle(300);
+        f.harness->screenshot(QStringLiteral("tournament_rules"));
+    }
 };
 
 QTEST_MAIN(TestTournamentLobby)
