@@ -266,6 +266,60 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return f.item("detailMain")->property("active").toBool(); }));
     }
 
+    void opensTheResultOrSaysItIsNotReady_data()
+    {
+        QTest::addColumn<QByteArray>("history");
+        QTest::addColumn<QString>("revision"); // empty: the snack bar instead
+        QTest::newRow("in the history") << QByteArray(R"([{"tournamentId":"t0","resultRevisionId":"r0"},{"tournamentId":"t1","resultRevisionId":7}])")
+                                        << "7";
+        QTest::newRow("not yet") << QByteArray(R"([{"tournamentId":"t0","resultRevisionId":"r0"}])") << "";
+    }
+
+    void opensTheResultOrSaysItIsNotReady()
+    {
+        QFETCH(QByteArray, history);
+        QFETCH(QString, revision);
+        TournamentPageFixture f;
+        QJsonObject finished = tournament({});
+        finished.insert("status", "FINISHED");
+        f.serveDetail(finished);
+        f.service.setAnswer("GET", QStringLiteral("/v1/player/history"), FakeResponse::json(history));
+        QVERIFY(f.open(Navigator::Page::TournamentDetail));
+        QVERIFY(QmlHarness::waitFor([&] { return f.shows("detailMain"); }));
+        QCOMPARE(f.item("detailMain")->property("label").toString(), QStringLiteral("Посмотреть результаты"));
+        QVERIFY(f.harness->click(f.item("detailMain")->findChild<QQuickItem *>("r4ActionButton")));
+        if (revision.isEmpty()) {
+            QVERIFY(QmlHarness::waitFor([&] { return !f.snack().isEmpty(); }));
+            QCOMPARE(f.snack(), QStringLiteral("Результат турнира ещё формируется"));
+            QCOMPARE(f.topName(), QStringLiteral("tournamentDetail"));
+        } else {
+            QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingScreen"); }));
+            QCOMPARE(f.top()->property("details").toMap().value("resultRevisionId").toString(), revision);
+        }
+    }
+
+    void profileThatCannotBeLoadedIsReported()
+    {
+        TournamentPageFixture f;
+        f.serveDetail(tournament({"PROFILE_INCOMPLETE"}));
+        f.service.setAnswer("GET", QStringLiteral("/v1/player/profile"), FakeResponse::json(500, "{}"));
+        QVERIFY(f.open(Navigator::Page::TournamentDetail));
+        QVERIFY(QmlHarness::waitFor([&] { return f.shows("detailMain"); }));
+        QVERIFY(f.harness->click(f.item("detailMain")->findChild<QQuickItem *>("r4ActionButton")));
+        QVERIFY(QmlHarness::waitFor([&] { return !f.snack().isEmpty(); }));
+        QCOMPARE(f.snack(), QStringLiteral("Не удалось открыть профиль. Попробуйте ещё раз."));
+
+        // With the profile, the editor opens; when it closes the page reloads.
+        f.service.setAnswer("GET", QStringLiteral("/v1/player/profile"),
+                            FakeResponse::json(R"({"publicProfile":{"displayName":"Ира"},"privateAccount":{"city":"Омск"}})"));
+        QVERIFY(f.harness->click(f.item("detailMain")->findChild<QQuickItem *>("r4ActionButton")));
+        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingScreen"); }));
+        QCOMPARE(f.top()->property("details").toMap().value("privateAccount").toMap().value("city").toString(), QStringLiteral("Омск"));
+        const int loads = f.count(f.detailPath);
+        Navigator::instance()->pop();
+        QVERIFY(QmlHarness::waitFor([&] { return f.count(f.detailPath) == loads + 1; }));
+    }
+
     // The page in its main states and the promo sheet, written when VELMORA_SCREENSHOTS is set.
     void screenshots()
     {
