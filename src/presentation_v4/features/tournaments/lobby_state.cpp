@@ -11,13 +11,7 @@
 
 #include <QJsonArray>
 
-namespace {
-
-QString orDash(const QString &text) { return text.isEmpty() ? QStringLiteral("—") : text; }
-
-} // namespace
-
-LobbyState::LobbyState(QObject *parent) : QObject(parent), m_load(new LoadState(this))
+LobbyState::LobbyState(QObject *parent) : TournamentPageState(parent), m_load(new LoadState(this))
 {
     m_load->setLoader([this] { return loadMerged(); });
     m_load->setErrorText([](std::exception_ptr) { return QStringLiteral("Подключаемся к турниру"); });
@@ -25,32 +19,6 @@ LobbyState::LobbyState(QObject *parent) : QObject(parent), m_load(new LoadState(
 }
 
 LobbyState::~LobbyState() = default;
-
-void LobbyState::setController(AuthController *controller)
-{
-    if (m_controller == controller)
-        return;
-    m_controller = controller;
-    Q_EMIT inputsChanged();
-}
-
-void LobbyState::setTournamentApi(TournamentApi *api)
-{
-    if (m_api == api)
-        return;
-    m_api = api;
-    Q_EMIT inputsChanged();
-}
-
-void LobbyState::setTournamentId(const QString &id)
-{
-    if (m_id == id)
-        return;
-    m_id = id;
-    Q_EMIT inputsChanged();
-}
-
-void LobbyState::componentComplete() { start(); }
 
 void LobbyState::start()
 {
@@ -71,22 +39,19 @@ QCoro::Task<QVariant> LobbyState::loadMerged()
     const QString token = co_await controller->validAccessToken();
     if (!api)
         throw std::logic_error("The tournament client is gone");
-    // Started together; each is awaited to its end before a failure is passed on.
-    auto lobby = api->lobby(id, token);
-    auto detail = api->detail(id, token);
-    auto materials = api->materials(id, token);
     std::exception_ptr failure;
-    QJsonObject lobbyAnswer, detailAnswer;
-    QJsonArray materialsAnswer;
-    try { lobbyAnswer = co_await std::move(lobby); } catch (...) { failure = std::current_exception(); }
-    try { detailAnswer = co_await std::move(detail); } catch (...) { if (!failure) failure = std::current_exception(); }
-    try { materialsAnswer = co_await std::move(materials); } catch (...) { if (!failure) failure = std::current_exception(); }
+    auto lobby = settle(api->lobby(id, token), failure);
+    auto detail = settle(api->detail(id, token), failure);
+    auto materials = settle(api->materials(id, token), failure);
+    const std::optional<QJsonObject> lobbyAnswer = co_await std::move(lobby);
+    const std::optional<QJsonObject> detailAnswer = co_await std::move(detail);
+    const std::optional<QJsonArray> materialsAnswer = co_await std::move(materials);
     if (failure)
         std::rethrow_exception(failure);
-    QJsonObject merged = detailAnswer;
-    for (auto it = lobbyAnswer.begin(); it != lobbyAnswer.end(); ++it)
+    QJsonObject merged = *detailAnswer;
+    for (auto it = lobbyAnswer->begin(); it != lobbyAnswer->end(); ++it)
         merged.insert(it.key(), it.value());
-    merged.insert(QStringLiteral("materials"), materialsAnswer);
+    merged.insert(QStringLiteral("materials"), *materialsAnswer);
     co_return QVariant(merged);
 }
 
@@ -217,12 +182,12 @@ QVariant LobbyState::capacity() const { return m_merged.value(QStringLiteral("ca
 
 QString LobbyState::questionCount() const
 {
-    return orDash(TournamentPageFormat::text(m_merged.value(QStringLiteral("questionCount"))));
+    return TournamentPageFormat::orDash(TournamentPageFormat::text(m_merged.value(QStringLiteral("questionCount"))));
 }
 
 QString LobbyState::duration() const
 {
-    return orDash(TournamentPageFormat::text(m_merged.value(QStringLiteral("expectedDurationMinutes"))));
+    return TournamentPageFormat::orDash(TournamentPageFormat::text(m_merged.value(QStringLiteral("expectedDurationMinutes"))));
 }
 
 QString LobbyState::gameMode() const { return TournamentPageFormat::gameMode(m_merged.value(QStringLiteral("gameModeLabel"))); }

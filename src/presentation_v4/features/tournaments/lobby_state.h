@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/async/load_state.h"
+#include "presentation_v4/features/tournaments/tournament_page_state.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QString>
 #include <QVariantList>
 #include <QVariantMap>
@@ -24,13 +24,9 @@ class TournamentApi;
 // which hands over to the live game once it names a game of this tournament and otherwise
 // reloads the lobby, and leaving the tournament. Made by R4Lobby.qml, which sets controller,
 // tournamentApi and tournamentId; it starts once the component is complete.
-class LobbyState : public QObject, public QQmlParserStatus {
+class LobbyState : public TournamentPageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(AuthController *controller READ controller WRITE setController NOTIFY inputsChanged)
-    Q_PROPERTY(TournamentApi *tournamentApi READ tournamentApi WRITE setTournamentApi NOTIFY inputsChanged)
-    Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY inputsChanged)
     Q_PROPERTY(LoadState *load READ load CONSTANT)
     Q_PROPERTY(bool navigating READ navigating NOTIFY changed)
     Q_PROPERTY(bool leaving READ leaving NOTIFY changed)
@@ -62,16 +58,7 @@ public:
     explicit LobbyState(QObject *parent = nullptr);
     ~LobbyState() override;
 
-    void classBegin() override {}
-    void componentComplete() override;
-    void start();
-
-    AuthController *controller() const { return m_controller; }
-    void setController(AuthController *controller);
-    TournamentApi *tournamentApi() const { return m_api; }
-    void setTournamentApi(TournamentApi *api);
-    QString tournamentId() const { return m_id; }
-    void setTournamentId(const QString &id);
+    void start() override;
 
     LoadState *load() const { return m_load; }
     bool navigating() const { return m_navigating; }
@@ -99,7 +86,6 @@ public:
     QCoro::Task<void> poll();
 
 Q_SIGNALS:
-    void inputsChanged();
     void changed();
     void closeRequested();
 
@@ -108,9 +94,6 @@ private:
     QCoro::Task<void> runLeave();
     void apply();
 
-    QPointer<AuthController> m_controller;
-    QPointer<TournamentApi> m_api;
-    QString m_id;
     LoadState *m_load;
     bool m_started = false;
     bool m_navigating = false;

@@ -34,25 +34,9 @@ QVariantMap fact(const QString &icon, const QString &label, const QString &value
     return {{QStringLiteral("icon"), icon}, {QStringLiteral("label"), label}, {QStringLiteral("value"), value}};
 }
 
-QString orDash(const QString &text) { return text.isEmpty() ? QStringLiteral("—") : text; }
-
-// Awaits a task to its end, keeping its failure for later, so that every request of a load has
-// ended before the load reports.
-template <typename T>
-QCoro::Task<std::optional<T>> settle(QCoro::Task<T> task, std::exception_ptr &failure)
-{
-    try {
-        co_return co_await std::move(task);
-    } catch (...) {
-        if (!failure)
-            failure = std::current_exception();
-    }
-    co_return std::nullopt;
-}
-
 } // namespace
 
-TournamentDetailState::TournamentDetailState(QObject *parent) : QObject(parent), m_load(new LoadState(this))
+TournamentDetailState::TournamentDetailState(QObject *parent) : TournamentPageState(parent), m_load(new LoadState(this))
 {
     m_load->setLoader([this] { return loadMerged(); });
     m_load->setErrorText([](std::exception_ptr) { return QStringLiteral("Не удалось открыть турнир"); });
@@ -60,32 +44,6 @@ TournamentDetailState::TournamentDetailState(QObject *parent) : QObject(parent),
 }
 
 TournamentDetailState::~TournamentDetailState() = default;
-
-void TournamentDetailState::setController(AuthController *controller)
-{
-    if (m_controller == controller)
-        return;
-    m_controller = controller;
-    Q_EMIT inputsChanged();
-}
-
-void TournamentDetailState::setTournamentApi(TournamentApi *api)
-{
-    if (m_api == api)
-        return;
-    m_api = api;
-    Q_EMIT inputsChanged();
-}
-
-void TournamentDetailState::setTournamentId(const QString &id)
-{
-    if (m_id == id)
-        return;
-    m_id = id;
-    Q_EMIT inputsChanged();
-}
-
-void TournamentDetailState::componentComplete() { start(); }
 
 void TournamentDetailState::start()
 {
@@ -263,7 +221,7 @@ QVariantList TournamentDetailState::facts() const
     const auto value = [this](const char *key) { return m_merged.value(QLatin1String(key)); };
     const QString count = TournamentPageFormat::text(value("registeredCount"));
     const QString registered = count.isEmpty() ? QStringLiteral("0") : count;
-    const QString capacity = orDash(TournamentPageFormat::text(value("capacity")));
+    const QString capacity = TournamentPageFormat::orDash(TournamentPageFormat::text(value("capacity")));
     const QString duration = TournamentPageFormat::text(value("expectedDurationMinutes"));
     const QString organizer = TournamentPageFormat::text(value("organizer"));
     return {
@@ -272,7 +230,7 @@ QVariantList TournamentDetailState::facts() const
         fact(QStringLiteral("event_busy"), QStringLiteral("Закрытие регистрации"),
              TournamentPageFormat::date(value("registrationClosesAt"))),
         fact(QStringLiteral("schedule"), QStringLiteral("Начало игры"), TournamentPageFormat::date(value("startAt"))),
-        fact(QStringLiteral("quiz"), QStringLiteral("Вопросы"), orDash(TournamentPageFormat::text(value("questionCount")))),
+        fact(QStringLiteral("quiz"), QStringLiteral("Вопросы"), TournamentPageFormat::orDash(TournamentPageFormat::text(value("questionCount")))),
         fact(QStringLiteral("groups"), QStringLiteral("Участники"), registered + u'/' + capacity),
         fact(QStringLiteral("apartment"), QStringLiteral("Организатор"),
              organizer.isEmpty() ? QStringLiteral("Вельмора") : organizer),

@@ -1,11 +1,11 @@
 #pragma once
 
 #include "core/async/load_state.h"
+#include "presentation_v4/features/tournaments/tournament_page_state.h"
 
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
-#include <QQmlParserStatus>
 #include <QSet>
 #include <QString>
 #include <QVariantList>
@@ -36,13 +36,9 @@ using TournamentMainActions::TournamentMainAction;
 // resumed, the main action and the enrolment, and the pages it opens. Made by
 // R4TournamentDetail.qml, which sets controller, tournamentApi and tournamentId; it starts once
 // the component is complete.
-class TournamentDetailState : public QObject, public QQmlParserStatus {
+class TournamentDetailState : public TournamentPageState {
     Q_OBJECT
-    Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
-    Q_PROPERTY(AuthController *controller READ controller WRITE setController NOTIFY inputsChanged)
-    Q_PROPERTY(TournamentApi *tournamentApi READ tournamentApi WRITE setTournamentApi NOTIFY inputsChanged)
-    Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY inputsChanged)
     Q_PROPERTY(LoadState *load READ load CONSTANT)
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     Q_PROPERTY(bool refreshing READ refreshing NOTIFY changed)
@@ -102,16 +98,7 @@ public:
     explicit TournamentDetailState(QObject *parent = nullptr);
     ~TournamentDetailState() override;
 
-    void classBegin() override {}
-    void componentComplete() override;
-    void start();
-
-    AuthController *controller() const { return m_controller; }
-    void setController(AuthController *controller);
-    TournamentApi *tournamentApi() const { return m_api; }
-    void setTournamentApi(TournamentApi *api);
-    QString tournamentId() const { return m_id; }
-    void setTournamentId(const QString &id);
+    void start() override;
 
     LoadState *load() const { return m_load; }
     bool busy() const { return m_busy; }
@@ -161,7 +148,6 @@ public:
     QCoro::Task<void> openResult();
 
 Q_SIGNALS:
-    void inputsChanged();
     void changed();
     void promoCodeChanged();
     void promoRequested();
@@ -175,9 +161,6 @@ private:
     void setBusy(bool busy);
     void apply();
 
-    QPointer<AuthController> m_controller;
-    QPointer<TournamentApi> m_api;
-    QString m_id;
     LoadState *m_load;
     bool m_started = false;
     bool m_busy = false;

@@ -17,5 +17,7 @@ double ratio(const QJsonValue &part, const QJsonValue &whole);
 QString trophyAsset(const QJsonValue &key);
 // A number or a text as the text it shows; anything else empty.
 QString text(const QJsonValue &value);
+// The text, or "—" when it is empty.
+inline QString orDash(const QString &text) { return text.isEmpty() ? QStringLiteral("—") : text; }
 
 } // namespace TournamentPageFormat
