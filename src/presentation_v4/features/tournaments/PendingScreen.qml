@@ -9,7 +9,7 @@ R4DetailScaffold {
     objectName: "pendingScreen"
     property string title
     // What the screen will be opened with, kept for when it is built.
-    property var details: ({})
+    property var arguments: ({})
 
     appBar: Component {
         Item {

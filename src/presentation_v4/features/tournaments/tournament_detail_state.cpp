@@ -455,7 +455,7 @@ QCoro::Task<void> TournamentDetailState::completeProfile()
     details.insert(QStringLiteral("privateAccount"), JsonRead::object(profile, QStringLiteral("privateAccount")).toVariantMap());
     QVariantMap editor;
     editor.insert(QStringLiteral("title"), QStringLiteral("Профиль"));
-    editor.insert(QStringLiteral("details"), details);
+    editor.insert(QStringLiteral("arguments"), details);
     co_await pushThenReload(int(Navigator::Page::PendingScreen), editor);
 }
 
@@ -483,7 +483,7 @@ QCoro::Task<void> TournamentDetailState::openResult()
                            TournamentPageFormat::text(entry.value(QStringLiteral("resultRevisionId"))));
             QVariantMap page;
             page.insert(QStringLiteral("title"), QStringLiteral("Результат турнира"));
-            page.insert(QStringLiteral("details"), details);
+            page.insert(QStringLiteral("arguments"), details);
             Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingScreen), page);
             co_return;
         }

@@ -294,7 +294,7 @@ private Q_SLOTS:
             QCOMPARE(f.topName(), QStringLiteral("tournamentDetail"));
         } else {
             QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingScreen"); }));
-            QCOMPARE(f.top()->property("details").toMap().value("resultRevisionId").toString(), revision);
+            QCOMPARE(f.top()->property("arguments").toMap().value("resultRevisionId").toString(), revision);
         }
     }
 
@@ -314,7 +314,7 @@ private Q_SLOTS:
                             FakeResponse::json(R"({"publicProfile":{"displayName":"Ира"},"privateAccount":{"city":"Омск"}})"));
         QVERIFY(f.harness->click(f.item("detailMain")->findChild<QQuickItem *>("r4ActionButton")));
         QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingScreen"); }));
-        QCOMPARE(f.top()->property("details").toMap().value("privateAccount").toMap().value("city").toString(), QStringLiteral("Омск"));
+        QCOMPARE(f.top()->property("arguments").toMap().value("privateAccount").toMap().value("city").toString(), QStringLiteral("Омск"));
         const int loads = f.count(f.detailPath);
         Navigator::instance()->pop();
         QVERIFY(QmlHarness::waitFor([&] { return f.count(f.detailPath) == loads + 1; }));
