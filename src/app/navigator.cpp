@@ -83,7 +83,7 @@ QUrl Navigator::pageUrl(Page page)
     case Page::TournamentLobby: return file("presentation_v4/features/tournaments/R4Lobby.qml");
     case Page::TournamentRules: return file("presentation_v4/features/tournaments/R4TournamentRulesScreen.qml");
     case Page::LiveGame: return file("features/gameplay/presentation/LiveGameStandIn.qml");
-    case Page::PendingScreen: return file("presentation_v4/features/tournaments/PendingScreen.qml");
+    case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     }
     return {};
 }

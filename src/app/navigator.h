@@ -35,8 +35,8 @@ public:
         TournamentLobby,
         TournamentRules,
         LiveGame,
-        // Where a screen that is not built yet goes (properties: "title" and what it would take).
-        PendingScreen,
+        // Where a page that is not built yet goes (properties: "title" and its "arguments").
+        PendingPage,
     };
     Q_ENUM(Page)
 

@@ -20,7 +20,7 @@ QJsonArray sampleTournaments()
                          int questions, const QJsonArray &leagues, const QString &trophy) {
         return QJsonObject{{"id", id},
                            {"tournamentId", id},
-                           {"tournamentNumber", number},
+                           {"tournamentNumber", QString::number(number)},
                            {"title", title},
                            {"status", status},
                            {"startAt", at(startIn)},
@@ -48,10 +48,18 @@ QJsonArray sampleTournaments()
     list.append(upcoming);
     QJsonObject promo = tournament("t-family-evening", 105, "Семейный вечер загадок", "REGISTRATION_OPEN", 5 * 86400,
                                    "team", "Ольга Миронова", 40, 60, 15, QJsonArray{}, "trophy-05");
-    promo.insert("registrationAccess", "PROMO_ONLY");
+    promo.insert("registrationAccess", "SUBSCRIPTION_OR_PROMO");
     list.append(promo);
+    QJsonObject subscribers = tournament("t-club-night", 106, "Вечер клуба знатоков", "REGISTRATION_OPEN", 2 * 86400,
+                                         "individual", "Илья Громов", 30, 30, 35, QJsonArray{"PRO"}, "trophy-08");
+    subscribers.insert("registrationAccess", "SUBSCRIPTION_ONLY");
+    list.append(subscribers);
     list.append(tournament("t-summer-finals", 99, "Летний финал 2026", "FINISHED", -20 * 86400, "individual",
                            "Анна Соколова", 480, 500, 40, QJsonArray{}, "trophy-02"));
+    list.append(tournament("t-spring-relay", 97, "Весенняя эстафета", "FINISHED", -60 * 86400, "team", "Ольга Миронова",
+                           96, 100, 24, QJsonArray{"JUNIOR"}, "trophy-06"));
+    list.append(tournament("t-rainy-quiz", 98, "Дождливая викторина", "CANCELLED", -30 * 86400, "quick-choice",
+                           "Пётр Васильев", 12, 200, 20, QJsonArray{}, "trophy-09"));
     return list;
 }
 
@@ -69,7 +77,7 @@ QStringList enrolled(Sandbox &sandbox) { return sandbox.state().value("tournamen
 // The lobby's tournament starts this long after a player enrols in it; the active-game check
 // (gameplay_routes.cpp) names its game from then on.
 constexpr qint64 startAfterEnrolmentSeconds = 15;
-const QString lobbyTournament = QStringLiteral("t-space-quiz");
+const QString lobbyTournament = QStringLiteral("t-autumn-cup");
 const QString promoCode = QStringLiteral("ЗАГАДКА");
 
 // The start set at enrolment ("tournaments.startAt": id -> ms since the epoch), else the sample's.
@@ -82,6 +90,13 @@ QJsonValue startAt(Sandbox &sandbox, const QJsonObject &tournament)
     return tournament.value("startAt");
 }
 
+// The sample player holds no subscription: these admit only with a promo code.
+bool needsPromo(const QJsonObject &tournament)
+{
+    const QString access = tournament.value("registrationAccess").toString();
+    return access == "PROMO_ONLY" || access == "SUBSCRIPTION_OR_PROMO";
+}
+
 QJsonObject eligibility(Sandbox &sandbox, const QJsonObject &tournament)
 {
     const QString id = tournament.value("id").toString();
@@ -91,8 +106,10 @@ QJsonObject eligibility(Sandbox &sandbox, const QJsonObject &tournament)
         reasons.append("ALREADY_REGISTERED");
     else if (status != "REGISTRATION_OPEN" && status != "LOBBY_OPEN")
         reasons.append("REGISTRATION_CLOSED");
-    else if (tournament.value("registrationAccess").toString() == "PROMO_ONLY")
+    else if (needsPromo(tournament))
         reasons.append("PROMO_REQUIRED");
+    else if (tournament.value("registrationAccess").toString() == "SUBSCRIPTION_ONLY")
+        reasons.append("SUBSCRIPTION_REQUIRED");
     return QJsonObject{{"eligible", reasons.isEmpty()}, {"reasonCodes", reasons}};
 }
 
@@ -107,6 +124,8 @@ constexpr int pageSize = 3;
 SANDBOX_ROUTES(tournaments, installTournamentRoutes)
 {
     Sandbox *self = &sandbox;
+    // The demo player starts enrolled in the space quiz, the live history game and last summer's final.
+    sandbox.state().insert("tournaments.enrolled", QStringList{"t-space-quiz", "t-live-history", "t-summer-finals"});
 
     sandbox.on("GET", "/v1/player/tournaments", [self](const SandboxRequest &request) {
         QJsonArray all;
@@ -225,7 +244,7 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
         }
         // The promo tournament refuses the first code it is given, then takes its own code.
         const QString promo = request.json().value("promoCode").toString();
-        if (tournament->value("registrationAccess").toString() == "PROMO_ONLY") {
+        if (needsPromo(*tournament)) {
             const bool refusedOnce = self->state().value("tournaments.promoRefused").toBool();
             self->state().insert("tournaments.promoRefused", true);
             if (!refusedOnce || promo != promoCode) {

@@ -34,24 +34,8 @@ R4DetailScaffold {
     }
 
     appBar: Component {
-        Item {
-            implicitHeight: 52
-            R4RoundIcon {
-                id: back
-                anchors.left: parent.left
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                icon: "arrow_back"
-                action: function() { Navigator.pop() }
-            }
-            Text {
-                anchors.left: back.right
-                anchors.leftMargin: 4
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Турнир"
-                font: ArenaTheme.font(20, 800, -0.2)
-                color: ArenaTheme.headlineColor
-            }
+        R4TitleBar {
+            title: "Турнир"
         }
     }
 

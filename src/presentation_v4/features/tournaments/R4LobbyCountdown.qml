@@ -41,7 +41,7 @@ Item {
                 centerY: root.diameter / 2
                 angle: 90
                 GradientStop { position: 0.0; color: ArenaTheme.amber }
-                GradientStop { position: 0.2; color: R4Layout.countdownPink }
+                GradientStop { position: 0.2; color: R4Layout.favoritePink }
                 GradientStop { position: 0.4; color: ArenaTheme.lilac }
                 GradientStop { position: 0.6; color: ArenaTheme.sky }
                 GradientStop { position: 0.8; color: ArenaTheme.primary }

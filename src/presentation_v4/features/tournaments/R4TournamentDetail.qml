@@ -26,25 +26,9 @@ R4DetailScaffold {
     }
 
     appBar: Component {
-        Item {
-            implicitHeight: 56
-            R4RoundIcon {
-                id: back
-                objectName: "detailBack"
-                anchors.left: parent.left
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                icon: "arrow_back"
-                action: function() { Navigator.pop() }
-            }
-            Text {
-                anchors.left: back.right
-                anchors.leftMargin: 4
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Турнир"
-                font: ArenaTheme.font(19, 800, -0.2)
-                color: ArenaTheme.headlineColor
-            }
+        R4TitleBar {
+            title: "Турнир"
+            actions: [R4FavoriteButton { objectName: "detailFavorite"; tournamentId: root.tournamentId }]
         }
     }
 
@@ -133,7 +117,7 @@ R4DetailScaffold {
                     horizontalAlignment: Text.AlignHCenter
                     text: detail.authorLine
                     font: ArenaTheme.font(14, 700)
-                    color: ArenaTheme.amber
+                    color: R4Layout.authorGold
                 }
 
                 ArenaButton {
@@ -187,7 +171,7 @@ R4DetailScaffold {
                                                 width: parent.width - 8
                                                 text: fact.value
                                                 font: ArenaTheme.font(14, 600)
-                                                color: ArenaTheme.text
+                                                color: R4Layout.lightLabel
                                                 elide: Text.ElideRight
                                             }
                                         }

@@ -15,24 +15,8 @@ R4DetailScaffold {
     }
 
     appBar: Component {
-        Item {
-            implicitHeight: 56
-            R4RoundIcon {
-                id: back
-                anchors.left: parent.left
-                anchors.leftMargin: 8
-                anchors.verticalCenter: parent.verticalCenter
-                icon: "arrow_back"
-                action: function() { Navigator.pop() }
-            }
-            Text {
-                anchors.left: back.right
-                anchors.leftMargin: 4
-                anchors.verticalCenter: parent.verticalCenter
-                text: "Правила"
-                font: ArenaTheme.font(19, 800, -0.2)
-                color: ArenaTheme.headlineColor
-            }
+        R4TitleBar {
+            title: "Правила"
         }
     }
 
@@ -85,7 +69,7 @@ R4DetailScaffold {
                             { title: rules.questionsTitle, text: "Отвечайте по одному вопросу за раз", color: ArenaTheme.sky },
                             { title: rules.answerTitle, text: "Таймер синхронизирован с сервером", color: ArenaTheme.lilac },
                             { title: "Скорость и точность", text: "Очки начисляются по правилам выбранного турнира", color: ArenaTheme.primary },
-                            { title: "Ответ нельзя изменить", text: "После отправки дождитесь результата вопроса", color: R4Layout.countdownPink }
+                            { title: "Ответ нельзя изменить", text: "После отправки дождитесь результата вопроса", color: R4Layout.favoritePink }
                         ]
                         Column {
                             required property var modelData

@@ -7,7 +7,7 @@
 #include "features/gameplay/data/gameplay_api.h"
 #include "features/tournaments/data/tournament_api.h"
 #include "platform/clock.h"
-#include "presentation_v4/features/tournaments/tournament_page_format.h"
+#include "presentation_v4/product_sections/product_format.h"
 
 #include <QJsonArray>
 
@@ -147,9 +147,9 @@ QVariantList LobbyState::participantsOf(const QJsonObject &lobby)
 {
     QVariantList rows;
     for (const QJsonObject &participant : JsonRead::objects(lobby, QStringLiteral("participants"))) {
-        const QString name = TournamentPageFormat::text(participant.value(QStringLiteral("displayName")));
+        const QString name = ProductFormat::text(participant.value(QStringLiteral("displayName")));
         rows.append(QVariantMap{
-            {QStringLiteral("avatarKey"), TournamentPageFormat::text(participant.value(QStringLiteral("avatarKey")))},
+            {QStringLiteral("avatarKey"), ProductFormat::text(participant.value(QStringLiteral("avatarKey")))},
             {QStringLiteral("displayName"), name.isEmpty() ? QStringLiteral("Участник") : name}});
     }
     return rows;
@@ -167,13 +167,13 @@ int LobbyState::visibleParticipantRows(int count, bool tall) { return tall ? qBo
 
 QString LobbyState::title() const
 {
-    const QString title = TournamentPageFormat::text(m_merged.value(QStringLiteral("title")));
+    const QString title = ProductFormat::text(m_merged.value(QStringLiteral("title")));
     return title.isEmpty() ? QStringLiteral("Турнир") : title;
 }
 
 QString LobbyState::startLine() const
 {
-    return QStringLiteral("Начало: ") + TournamentPageFormat::date(m_merged.value(QStringLiteral("startAt")));
+    return QStringLiteral("Начало: ") + ProductFormat::date(m_merged.value(QStringLiteral("startAt")));
 }
 
 QVariant LobbyState::startAt() const { return m_merged.value(QStringLiteral("startAt")).toVariant(); }
@@ -182,12 +182,12 @@ QVariant LobbyState::capacity() const { return m_merged.value(QStringLiteral("ca
 
 QString LobbyState::questionCount() const
 {
-    return TournamentPageFormat::orDash(TournamentPageFormat::text(m_merged.value(QStringLiteral("questionCount"))));
+    return orDash(ProductFormat::text(m_merged.value(QStringLiteral("questionCount"))));
 }
 
 QString LobbyState::duration() const
 {
-    return TournamentPageFormat::orDash(TournamentPageFormat::text(m_merged.value(QStringLiteral("expectedDurationMinutes"))));
+    return orDash(ProductFormat::text(m_merged.value(QStringLiteral("expectedDurationMinutes"))));
 }
 
-QString LobbyState::gameMode() const { return TournamentPageFormat::gameMode(m_merged.value(QStringLiteral("gameModeLabel"))); }
+QString LobbyState::gameMode() const { return ProductFormat::gameMode(m_merged.value(QStringLiteral("gameModeLabel"))); }

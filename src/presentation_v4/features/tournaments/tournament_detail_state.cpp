@@ -12,7 +12,7 @@
 #include "features/tournaments/data/tournament_failure.h"
 #include "platform/app_lifecycle.h"
 #include "platform/clock.h"
-#include "presentation_v4/features/tournaments/tournament_page_format.h"
+#include "presentation_v4/product_sections/product_format.h"
 
 #include <QJsonArray>
 
@@ -133,7 +133,7 @@ TournamentDetailState::View TournamentDetailState::describe(const QJsonObject &m
     View view;
     const QJsonObject eligibility = JsonRead::object(merged, kEligibility);
     for (const QJsonValue &code : eligibility.value(QStringLiteral("reasonCodes")).toArray())
-        view.reasonCodes.insert(TournamentPageFormat::text(code));
+        view.reasonCodes.insert(ProductFormat::text(code));
     view.eligible = JsonRead::isTrue(eligibility, QStringLiteral("eligible"));
     view.registered = view.reasonCodes.contains(QStringLiteral("ALREADY_REGISTERED"));
     view.finished = merged.value(QStringLiteral("status")).toString() == u"FINISHED";
@@ -166,7 +166,7 @@ TournamentDetailState::View TournamentDetailState::describe(const QJsonObject &m
     view.explanationVisible = !view.eligible && !view.registered
                               && (!view.promoOnly || !(view.offerCheckout || view.promoAvailable));
     if (view.explanationVisible)
-        view.explanation = TournamentPageFormat::eligibility(view.reasonCodes, view.promoAvailable);
+        view.explanation = ProductFormat::eligibility(view.reasonCodes, view.promoAvailable);
     return view;
 }
 
@@ -190,13 +190,13 @@ QString TournamentDetailState::enrolmentFailureText(bool withPromoCode, const To
     return QStringLiteral("Не удалось записаться. Проверьте условия участия.");
 }
 
-QString TournamentDetailState::statusText() const { return TournamentPageFormat::tournamentStatus(m_merged); }
+QString TournamentDetailState::statusText() const { return ProductFormat::tournamentStatus(m_merged); }
 
 QString TournamentDetailState::title() const { return m_merged.value(QStringLiteral("title")).toString(); }
 
 QString TournamentDetailState::trophy() const
 {
-    return TournamentPageFormat::trophyAsset(m_merged.value(QStringLiteral("trophyKey")));
+    return tournamentTrophyAsset(m_merged.value(QStringLiteral("trophyKey")));
 }
 
 QString TournamentDetailState::accessLine() const
@@ -219,31 +219,31 @@ QString TournamentDetailState::description() const
 QVariantList TournamentDetailState::facts() const
 {
     const auto value = [this](const char *key) { return m_merged.value(QLatin1String(key)); };
-    const QString count = TournamentPageFormat::text(value("registeredCount"));
+    const QString count = ProductFormat::text(value("registeredCount"));
     const QString registered = count.isEmpty() ? QStringLiteral("0") : count;
-    const QString capacity = TournamentPageFormat::orDash(TournamentPageFormat::text(value("capacity")));
-    const QString duration = TournamentPageFormat::text(value("expectedDurationMinutes"));
-    const QString organizer = TournamentPageFormat::text(value("organizer"));
+    const QString capacity = orDash(ProductFormat::text(value("capacity")));
+    const QString duration = ProductFormat::text(value("expectedDurationMinutes"));
+    const QString organizer = ProductFormat::text(value("organizer"));
     return {
         fact(QStringLiteral("event_available"), QStringLiteral("Открытие регистрации"),
-             TournamentPageFormat::date(value("registrationOpensAt"))),
+             ProductFormat::date(value("registrationOpensAt"))),
         fact(QStringLiteral("event_busy"), QStringLiteral("Закрытие регистрации"),
-             TournamentPageFormat::date(value("registrationClosesAt"))),
-        fact(QStringLiteral("schedule"), QStringLiteral("Начало игры"), TournamentPageFormat::date(value("startAt"))),
-        fact(QStringLiteral("quiz"), QStringLiteral("Вопросы"), TournamentPageFormat::orDash(TournamentPageFormat::text(value("questionCount")))),
+             ProductFormat::date(value("registrationClosesAt"))),
+        fact(QStringLiteral("schedule"), QStringLiteral("Начало игры"), ProductFormat::date(value("startAt"))),
+        fact(QStringLiteral("quiz"), QStringLiteral("Вопросы"), orDash(ProductFormat::text(value("questionCount")))),
         fact(QStringLiteral("groups"), QStringLiteral("Участники"), registered + u'/' + capacity),
         fact(QStringLiteral("apartment"), QStringLiteral("Организатор"),
              organizer.isEmpty() ? QStringLiteral("Вельмора") : organizer),
         fact(QStringLiteral("timer"), QStringLiteral("Длительность"),
              duration.isEmpty() ? QStringLiteral("—") : duration + QStringLiteral(" мин")),
         fact(QStringLiteral("sports_esports"), QStringLiteral("Формат"),
-             TournamentPageFormat::gameMode(value("gameModeLabel"))),
+             ProductFormat::gameMode(value("gameModeLabel"))),
     };
 }
 
 double TournamentDetailState::progress() const
 {
-    return TournamentPageFormat::ratio(m_merged.value(QStringLiteral("registeredCount")),
+    return ProductFormat::ratio(m_merged.value(QStringLiteral("registeredCount")),
                                        m_merged.value(QStringLiteral("capacity")));
 }
 
@@ -325,7 +325,7 @@ void TournamentDetailState::activateMain()
     case TournamentMainAction::ReturnToGame: returnToGame(); break;
     case TournamentMainAction::CompleteProfile: completeProfile(); break;
     case TournamentMainAction::ConfirmIdentity:
-        pushThenReload(int(Navigator::Page::PendingScreen),
+        pushThenReload(int(Navigator::Page::PendingPage),
                        {{QStringLiteral("title"), QStringLiteral("Данные для турниров")}});
         break;
     case TournamentMainAction::Enrol: enroll(m_view.registered, std::nullopt); break;
@@ -338,7 +338,7 @@ void TournamentDetailState::openSubscription()
 {
     if (!m_view.offersSubscription || m_busy)
         return;
-    pushThenReload(int(Navigator::Page::PendingScreen), {{QStringLiteral("title"), QStringLiteral("Абонемент")}});
+    pushThenReload(int(Navigator::Page::PendingPage), {{QStringLiteral("title"), QStringLiteral("Абонемент")}});
 }
 
 void TournamentDetailState::enterPromo()
@@ -366,7 +366,7 @@ void TournamentDetailState::openSpectator()
 {
     if (!spectatorEnabled())
         return;
-    Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingScreen),
+    Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingPage),
                                 {{QStringLiteral("title"), QStringLiteral("Трансляция турнира")}});
 }
 
@@ -456,7 +456,7 @@ QCoro::Task<void> TournamentDetailState::completeProfile()
     QVariantMap editor;
     editor.insert(QStringLiteral("title"), QStringLiteral("Профиль"));
     editor.insert(QStringLiteral("arguments"), details);
-    co_await pushThenReload(int(Navigator::Page::PendingScreen), editor);
+    co_await pushThenReload(int(Navigator::Page::PendingPage), editor);
 }
 
 QCoro::Task<void> TournamentDetailState::openResult()
@@ -480,11 +480,11 @@ QCoro::Task<void> TournamentDetailState::openResult()
         if (entry.value(QStringLiteral("tournamentId")).toString() == m_id) {
             QVariantMap details;
             details.insert(QStringLiteral("resultRevisionId"),
-                           TournamentPageFormat::text(entry.value(QStringLiteral("resultRevisionId"))));
+                           ProductFormat::text(entry.value(QStringLiteral("resultRevisionId"))));
             QVariantMap page;
             page.insert(QStringLiteral("title"), QStringLiteral("Результат турнира"));
             page.insert(QStringLiteral("arguments"), details);
-            Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingScreen), page);
+            Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingPage), page);
             co_return;
         }
     }

@@ -42,6 +42,9 @@ Q_SIGNALS:
     void inputsChanged();
 
 protected:
+    // The text, or "—" when it is empty.
+    static QString orDash(const QString &text) { return text.isEmpty() ? QStringLiteral("—") : text; }
+
     // Awaits a task to its end and keeps the first failure, so that every request of a load has
     // ended before the load reports.
     template <typename T>

@@ -1,6 +1,6 @@
 #include "presentation_v4/features/tournaments/tournament_rules_content.h"
 
-#include "presentation_v4/features/tournaments/tournament_page_format.h"
+#include "presentation_v4/product_sections/product_format.h"
 
 #include <QJsonArray>
 
@@ -15,18 +15,18 @@ void TournamentRulesContent::setTournament(const QVariantMap &tournament)
 
 QString TournamentRulesContent::title() const
 {
-    const QString title = TournamentPageFormat::text(m_tournament.value(QStringLiteral("title")));
+    const QString title = ProductFormat::text(m_tournament.value(QStringLiteral("title")));
     return title.isEmpty() ? QStringLiteral("Турнир") : title;
 }
 
 QString TournamentRulesContent::trophy() const
 {
-    return TournamentPageFormat::trophyAsset(m_tournament.value(QStringLiteral("trophyKey")));
+    return tournamentTrophyAsset(m_tournament.value(QStringLiteral("trophyKey")));
 }
 
 QString TournamentRulesContent::questionsTitle(const QJsonObject &tournament)
 {
-    const QString count = TournamentPageFormat::text(tournament.value(QStringLiteral("questionCount")));
+    const QString count = ProductFormat::text(tournament.value(QStringLiteral("questionCount")));
     return (count.isEmpty() ? QStringLiteral("—") : count) + QStringLiteral(" вопросов");
 }
 
@@ -34,7 +34,7 @@ QString TournamentRulesContent::answerTitle(const QJsonObject &tournament)
 {
     QString seconds;
     for (const char *key : {"answerSeconds", "questionDurationSeconds"}) {
-        seconds = TournamentPageFormat::text(tournament.value(QLatin1String(key)));
+        seconds = ProductFormat::text(tournament.value(QLatin1String(key)));
         if (!seconds.isEmpty())
             break;
     }
@@ -47,7 +47,7 @@ std::optional<QString> TournamentRulesContent::rulesText(const QJsonObject &tour
     for (const QJsonValue &material : tournament.value(QStringLiteral("materials")).toArray()) {
         const QJsonObject map = material.toObject();
         if (material.isObject() && map.value(QStringLiteral("kind")).toString() == u"RULES")
-            return TournamentPageFormat::text(map.value(QStringLiteral("body")));
+            return ProductFormat::text(map.value(QStringLiteral("body")));
     }
     return std::nullopt;
 }

@@ -293,7 +293,7 @@ private Q_SLOTS:
             QCOMPARE(f.snack(), QStringLiteral("Результат турнира ещё формируется"));
             QCOMPARE(f.topName(), QStringLiteral("tournamentDetail"));
         } else {
-            QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingScreen"); }));
+            QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingPage"); }));
             QCOMPARE(f.top()->property("arguments").toMap().value("resultRevisionId").toString(), revision);
         }
     }
@@ -313,7 +313,7 @@ private Q_SLOTS:
         f.service.setAnswer("GET", QStringLiteral("/v1/player/profile"),
                             FakeResponse::json(R"({"publicProfile":{"displayName":"Ира"},"privateAccount":{"city":"Омск"}})"));
         QVERIFY(f.harness->click(f.item("detailMain")->findChild<QQuickItem *>("r4ActionButton")));
-        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingScreen"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingPage"); }));
         QCOMPARE(f.top()->property("arguments").toMap().value("privateAccount").toMap().value("city").toString(), QStringLiteral("Омск"));
         const int loads = f.count(f.detailPath);
         Navigator::instance()->pop();

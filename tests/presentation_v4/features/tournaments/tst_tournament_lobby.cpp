@@ -160,7 +160,7 @@ private Q_SLOTS:
     {
         TournamentPageFixture f;
         f.service.enqueue("POST", f.leavePath, FakeResponse::held());
-        Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingScreen), {{"title", "Под лобби"}});
+        Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingPage), {{"title", "Под лобби"}});
         QVERIFY(openLobby(f));
         QCOMPARE(f.depth(), 3);
         for (int i = 0; i < 3; ++i)
@@ -170,7 +170,7 @@ private Q_SLOTS:
         QCOMPARE(f.count(f.leavePath), 1);
         QCOMPARE(f.service.requestsTo(f.leavePath).first().body, QByteArray("{}"));
         f.service.release(FakeResponse::json(R"({"registrationStatus":"NOT_REGISTERED"})"));
-        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingScreen"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingPage"); }));
         f.settle();
         QCOMPARE(f.depth(), 2);
     }
