@@ -84,6 +84,40 @@ private Q_SLOTS:
         QCOMPARE(view.explanationVisible, explanation);
     }
 
+    // Each reason the server gives reaches the page as its sentence under a disabled "Участвовать".
+    void eachReasonShowsItsSentence()
+    {
+        const QList<std::pair<QJsonArray, QString>> cases{
+            {{"AUTHOR_PARTICIPATION_FORBIDDEN", "CAPACITY_REACHED"}, "Вы автор этого турнира. Участие может разрешить администратор."},
+            {{"UPGRADE_REQUIRED"}, "Для этого турнира обновите Вельмору до последней версии"},
+            {{"REGISTRATION_CLOSED"}, "Регистрация закрыта"},
+            {{"CAPACITY_REACHED"}, "Все места заняты"},
+            {{"CAPACITY_REACHED", "PROMO_REQUIRED"}, "Все места заняты"},
+            {{"AGE_RESTRICTED"}, "Турнир недоступен для вашей возрастной группы"},
+            {{}, "Участие сейчас недоступно"},
+        };
+        TournamentPageFixture f;
+        for (const auto &[reasons, sentence] : cases) {
+            f.serveDetail(tournament(reasons));
+            QVERIFY(f.open(Navigator::Page::TournamentDetail));
+            QVERIFY(QmlHarness::waitFor([&] { return f.shows("detailExplanation"); }));
+            QCOMPARE(f.text("detailExplanation"), sentence);
+            QCOMPARE(f.item("detailMain")->property("label").toString(), QStringLiteral("Участвовать"));
+            QVERIFY(!f.item("detailMain")->property("active").toBool());
+            const QPointer<QQuickItem> page = f.top();
+            Navigator::instance()->pop();
+            QTRY_VERIFY(!page);
+        }
+        // Promo only with nothing to offer: the subscription sentence alone.
+        QJsonObject promo = tournament({"PROMO_REQUIRED"});
+        promo.insert("promoAvailable", false);
+        f.serveDetail(promo);
+        QVERIFY(f.open(Navigator::Page::TournamentDetail));
+        QVERIFY(QmlHarness::waitFor([&] { return f.shows("detailExplanation"); }));
+        QCOMPARE(f.text("detailExplanation"), QStringLiteral("Для участия нужен активный абонемент"));
+        QVERIFY(!f.shows("detailMain") && !f.shows("detailPromo") && !f.shows("detailSubscription"));
+    }
+
     void refusedEnrolmentSentence_data()
     {
         QTest::addColumn<bool>("withPromo");
