@@ -82,7 +82,7 @@ QUrl Navigator::pageUrl(Page page)
     case Page::TournamentDetail: return file("presentation_v4/features/tournaments/R4TournamentDetail.qml");
     case Page::TournamentLobby: return file("presentation_v4/features/tournaments/R4Lobby.qml");
     case Page::TournamentRules: return file("presentation_v4/features/tournaments/R4TournamentRulesScreen.qml");
-    case Page::LiveGame: return file("features/gameplay/presentation/LiveGameStandIn.qml");
+    case Page::LiveGame: return file("features/gameplay/presentation/LiveGameScreen.qml");
     case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     }
     return {};
