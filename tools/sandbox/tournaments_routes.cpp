@@ -259,7 +259,8 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
         self->state().insert("tournaments.enrolled", mine);
         if (id == lobbyTournament) {
             QVariantMap starts = self->state().value("tournaments.startAt").toMap();
-            starts.insert(id, QDateTime::currentMSecsSinceEpoch() + startAfterEnrolmentSeconds * 1000);
+            const int pace = self->state().value("sandbox.pacePercent", 100).toInt();
+            starts.insert(id, QDateTime::currentMSecsSinceEpoch() + startAfterEnrolmentSeconds * 10 * pace);
             self->state().insert("tournaments.startAt", starts);
         }
         return SandboxResponse::json(QJsonObject{{"registrationStatus", "REGISTERED"}, {"tournamentId", tournament->value("id")}});
