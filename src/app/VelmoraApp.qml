@@ -21,7 +21,7 @@ Item {
         objectName: "rootStack"
         anchors.fill: parent
         initialItem: firstPage
-        background: Rectangle { color: ArenaTheme.highContrast ? ArenaTheme.flatBackdrop : "#02091B" }
+        background: Rectangle { color: ArenaTheme.pageBackdrop }
         Component.onCompleted: Navigator.stack = stack
 
         readonly property int moveMs: ArenaWindowMedia.disableAnimations ? 0 : 220

@@ -128,6 +128,20 @@ QString newChallenge(Sandbox &sandbox, Challenge challenge)
     return id;
 }
 
+// The sign-in API's own refusals.
+const QString kBadChallenge = QStringLiteral("INVALID_OR_EXPIRED_CHALLENGE");
+const QString kPasswordPolicy = QStringLiteral("PASSWORD_POLICY");
+
+// The server's password rule: at least 12 characters with a lower-case and an upper-case
+// letter (Latin or Cyrillic, ё and Ё not counted) and a digit.
+bool meetsPasswordPolicy(const QString &password)
+{
+    static const QRegularExpression lower(QStringLiteral("[a-zа-я]"));
+    static const QRegularExpression upper(QStringLiteral("[A-ZА-Я]"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    return password.size() >= 12 && password.contains(lower) && password.contains(upper) && password.contains(digit);
+}
+
 SandboxResponse unauthorized() { return SandboxResponse::error(401, QStringLiteral("INVALID_SESSION")); }
 SandboxResponse ok() { return SandboxResponse::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}}); }
 
@@ -151,8 +165,10 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QJsonObject body = request.json();
         const QString email = normalise(body.value(QStringLiteral("identifier")).toString());
         const QString password = body.value(QStringLiteral("password")).toString();
-        if (!email.contains(u'@') || password.size() < 8)
-            return SandboxResponse::error(400, QStringLiteral("VALIDATION_FAILED"));
+        if (!email.contains(u'@'))
+            return SandboxResponse::error(400, QStringLiteral("INVALID_IDENTIFIER"));
+        if (!meetsPasswordPolicy(password))
+            return SandboxResponse::error(400, kPasswordPolicy);
         if (state().accounts.contains(email)) // no challenge: the address is taken
             return SandboxResponse::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("accepted")}});
         const QString id = newChallenge(*box, Challenge{QStringLiteral("register"), email, password, {}, {}, {}});
@@ -165,9 +181,9 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QString id = body.value(QStringLiteral("challengeId")).toString();
         const auto challenge = state().challenges.constFind(id);
         if (challenge == state().challenges.cend() || challenge->kind != QLatin1String("register"))
-            return SandboxResponse::error(400, QStringLiteral("CHALLENGE_EXPIRED"));
+            return SandboxResponse::error(400, kBadChallenge);
         if (challenge->code != body.value(QStringLiteral("code")).toString())
-            return SandboxResponse::error(400, QStringLiteral("CODE_INVALID"));
+            return SandboxResponse::error(400, kBadChallenge);
         const Challenge done = *challenge;
         state().challenges.remove(id);
         state().accounts.insert(done.email, Account{done.email, done.password, QUuid::createUuid().toString(QUuid::WithoutBraces)});
@@ -203,9 +219,11 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QString id = body.value(QStringLiteral("challengeId")).toString();
         const auto challenge = state().challenges.constFind(id);
         if (challenge == state().challenges.cend() || challenge->kind != QLatin1String("recovery"))
-            return SandboxResponse::error(400, QStringLiteral("CHALLENGE_EXPIRED"));
+            return SandboxResponse::error(400, kBadChallenge);
         if (challenge->code != body.value(QStringLiteral("code")).toString())
-            return SandboxResponse::error(400, QStringLiteral("CODE_INVALID"));
+            return SandboxResponse::error(400, kBadChallenge);
+        if (!meetsPasswordPolicy(body.value(QStringLiteral("newPassword")).toString()))
+            return SandboxResponse::error(400, kPasswordPolicy); // the code stays good for another try
         const QString email = challenge->email;
         state().challenges.remove(id);
         auto account = state().accounts.find(email);
@@ -248,6 +266,8 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         Account &account = state().accounts[session->email];
         if (account.password != body.value(QStringLiteral("currentPassword")).toString())
             return SandboxResponse::error(400, QStringLiteral("INVALID_CREDENTIALS"));
+        if (!meetsPasswordPolicy(body.value(QStringLiteral("newPassword")).toString()))
+            return SandboxResponse::error(400, kPasswordPolicy);
         account.password = body.value(QStringLiteral("newPassword")).toString();
         return ok();
     });
@@ -273,8 +293,10 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         if (body.contains(QStringLiteral("currentPassword")) && body.value(QStringLiteral("currentPassword")).toString() != account.password)
             return SandboxResponse::error(400, QStringLiteral("INVALID_CREDENTIALS"));
         Challenge challenge{QStringLiteral("access"), session->email, {}, {}, action, normalise(body.value(QStringLiteral("email")).toString())};
-        if (action == QLatin1String("EMAIL") && (!challenge.newEmail.contains(u'@') || state().accounts.contains(challenge.newEmail)))
-            return SandboxResponse::error(400, QStringLiteral("IDENTIFIER_ALREADY_REGISTERED"));
+        if (action == QLatin1String("EMAIL") && !challenge.newEmail.contains(u'@'))
+            return SandboxResponse::error(400, QStringLiteral("INVALID_IDENTIFIER"));
+        if (action == QLatin1String("EMAIL") && state().accounts.contains(challenge.newEmail))
+            return SandboxResponse::error(409, QStringLiteral("EMAIL_UNAVAILABLE"));
         const QString destination = action == QLatin1String("EMAIL") ? challenge.newEmail : session->email;
         const QString token = newChallenge(*box, challenge);
         return SandboxResponse::json(QJsonObject{{QStringLiteral("actionToken"), token},
@@ -289,9 +311,12 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QString token = body.value(QStringLiteral("actionToken")).toString();
         const auto challenge = state().challenges.constFind(token);
         if (challenge == state().challenges.cend() || challenge->kind != QLatin1String("access") || challenge->email != session->email)
-            return SandboxResponse::error(400, QStringLiteral("CHALLENGE_EXPIRED"));
+            return SandboxResponse::error(400, kBadChallenge);
         if (challenge->code != body.value(QStringLiteral("code")).toString())
-            return SandboxResponse::error(400, QStringLiteral("CODE_INVALID"));
+            return SandboxResponse::error(400, kBadChallenge);
+        if (challenge->action != QLatin1String("EMAIL")
+            && !meetsPasswordPolicy(body.value(QStringLiteral("newPassword")).toString()))
+            return SandboxResponse::error(400, kPasswordPolicy);
         const Challenge done = *challenge;
         state().challenges.remove(token);
         Account account = state().accounts.take(done.email);

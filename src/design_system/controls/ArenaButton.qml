@@ -5,6 +5,9 @@ import Velmora
 // The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border).
 T.Button {
     id: control
+    // Return and Enter press a focused button, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     property bool outlined: false
     property string iconName
 
@@ -46,9 +49,10 @@ T.Button {
 
     background: Rectangle {
         radius: ArenaTheme.radiusSmall
+        ArenaFocusRing { control: control; controlRadius: ArenaTheme.radiusSmall }
         color: control.outlined ? "transparent" : (control.enabled ? ArenaTheme.primary : ArenaTheme.raisedSurface)
         border.width: control.outlined ? 1 : 0
-        border.color: "#665572FF"
+        border.color: ArenaTheme.outlinedBorder
         Rectangle {
             anchors.fill: parent
             radius: parent.radius

@@ -1,8 +1,7 @@
 import QtQuick
-import QtQuick.Templates as T
 import Velmora
 
-// A 48 by 48 icon button.
+// A 48 by 48 square holding the theme's icon button, the icon at size 23.
 Item {
     id: root
     property string icon
@@ -15,22 +14,13 @@ Item {
     width: 48
     height: 48
 
-    T.ToolButton {
-        id: button
+    ArenaIconButton {
         anchors.fill: parent
         enabled: root.action !== null && root.action !== undefined
         onClicked: root.action()
-        Accessible.name: root.icon
-
-        contentItem: ArenaIcon {
-            name: root.icon
-            size: 23
-            color: button.enabled ? root.tint : ArenaTheme.muted
-        }
-        background: Rectangle {
-            radius: 24
-            color: ArenaTheme.primary
-            opacity: button.down ? 0.16 : (button.visualFocus ? 0.22 : (button.hovered ? 0.08 : 0))
-        }
+        iconName: root.icon
+        iconSize: 23
+        iconColor: root.tint
+        overlayColor: ArenaTheme.primary
     }
 }

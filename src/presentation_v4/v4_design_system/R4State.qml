@@ -4,7 +4,7 @@ import Velmora
 
 // A whole-page loading, empty or error panel, centred in the available height. With an action, or
 // a load that failed, it offers the one button "Повторить" (a failed load's reloads it).
-Flickable {
+ArenaScrollArea {
     id: root
     property string icon
     property string title
@@ -18,10 +18,7 @@ Flickable {
 
     implicitWidth: 340
     implicitHeight: panel.height
-    contentWidth: width
     contentHeight: Math.max(height, panel.height)
-    boundsBehavior: Flickable.StopAtBounds
-    clip: true
 
     Column {
         id: panel
@@ -54,26 +51,23 @@ Flickable {
             }
         }
         Item { width: 1; height: 20 }
-        Text {
+        ArenaLabel {
             objectName: "stateTitle"
             width: panel.inner
             text: root.title
-            font: ArenaTheme.titleLarge
-            color: ArenaTheme.headlineColor
+            textStyle: ArenaTheme.TitleLarge
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 8; visible: root.message !== "" }
-        Text {
+        ArenaLabel {
             objectName: "stateMessage"
             visible: root.message !== ""
             width: panel.inner
             text: root.message
             font: ArenaTheme.font(14, 400)
-            color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
-            lineHeight: 1.5
+            color: ArenaTheme.kitSecondaryText
+            lineHeightFactor: 1.5
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 18; visible: stateAction.visible }
         R4Action {

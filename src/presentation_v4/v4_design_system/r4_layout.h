@@ -5,6 +5,7 @@
 #include <QQmlEngine>
 #include <QString>
 #include <QUrl>
+#include <QVariantList>
 #include <qqmlregistration.h>
 
 // The kit's layout and picture rules, decided here so that the views only bind to them.
@@ -18,6 +19,10 @@ class R4Layout : public QObject {
     Q_PROPERTY(qreal liveGameWidth READ liveGameWidth CONSTANT)
     Q_PROPERTY(QString birdPicture READ birdPicture CONSTANT)
     Q_PROPERTY(QString emptyArenaPicture READ emptyArenaPicture CONSTANT)
+    // The gradients of the main button (calm and energetic) and of the launch screen's bar.
+    Q_PROPERTY(QVariantList actionColors READ actionColors CONSTANT)
+    Q_PROPERTY(QVariantList energeticActionColors READ energeticActionColors CONSTANT)
+    Q_PROPERTY(QVariantList launchBarColors READ launchBarColors CONSTANT)
     Q_PROPERTY(qreal railWidth READ railWidth CONSTANT)
     Q_PROPERTY(qreal shellMaxWidth READ shellMaxWidth CONSTANT)
     Q_PROPERTY(qreal bottomBarHeight READ bottomBarHeight CONSTANT)
@@ -35,6 +40,15 @@ public:
     static qreal pageWidth() { return 920; }
     static qreal liveGameWidth() { return 1340; }
     static QString birdPicture() { return QStringLiteral("assets/production_visuals/v4/velmora_flitbird.png"); }
+    static QVariantList actionColors() { return {QColor(0xFF0066FF), QColor(0xFF7B2CBF)}; }
+    static QVariantList energeticActionColors()
+    {
+        return {QColor(0xFFFF4500), QColor(0xFFFF8C00), QColor(0xFF80E000), QColor(0xFF52D800)};
+    }
+    static QVariantList launchBarColors()
+    {
+        return {QColor(0xFF82B9ED), QColor(0xFF9BF5D0), QColor(0xFF9BF5D0), QColor(0xFFE8B873), QColor(0xFFFF35B5)};
+    }
     static QString emptyArenaPicture() { return QStringLiteral("assets/production_visuals/v4/empty_arena_flitbird.png"); }
     // The product shell: the side rail and the widest content beside it, the bottom bar below 960.
     static qreal railWidth() { return 236; }
@@ -60,6 +74,9 @@ public:
     // line colour itself, which is drawn at full strength.
     Q_INVOKABLE static QColor cardBorderColor(const QColor &borderColor, bool highContrast);
     Q_INVOKABLE static qreal cardBorderWidth(bool highContrast) { return highContrast ? 1.5 : 1; }
+    // Content padded by less than this can reach outside the rounded corners: the padded
+    // rectangle's corner lies outside the corner circle once insets < radius (1 - 1/sqrt 2).
+    Q_INVOKABLE static bool cardNeedsRoundClip(qreal insets, qreal radius);
     // The URL of a bundled picture given by its asset path.
     Q_INVOKABLE static QUrl assetUrl(const QString &path);
 

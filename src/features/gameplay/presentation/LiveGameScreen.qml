@@ -82,7 +82,7 @@ Item {
                     Item {
                         width: parent.width
                         height: 48
-                        AuthIconButton {
+                        ArenaIconButton {
                             id: back
                             objectName: "liveBack"
                             anchors.verticalCenter: parent.verticalCenter

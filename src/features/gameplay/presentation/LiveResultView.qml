@@ -18,7 +18,7 @@ R4DetailScaffold {
                 font: ArenaTheme.font(18, 800)
                 color: ArenaTheme.headlineColor
             }
-            AuthIconButton {
+            ArenaIconButton {
                 objectName: "liveShare"
                 anchors.right: parent.right
                 anchors.rightMargin: 16
@@ -152,7 +152,7 @@ R4DetailScaffold {
                     font: ArenaTheme.font(20, 800)
                     color: ArenaTheme.headlineColor
                 }
-                AuthIconButton {
+                ArenaIconButton {
                     objectName: "resultSheetClose"
                     anchors.right: parent.right
                     iconName: "close"

@@ -325,8 +325,8 @@ void TournamentDetailState::activateMain()
     case TournamentMainAction::ReturnToGame: returnToGame(); break;
     case TournamentMainAction::CompleteProfile: completeProfile(); break;
     case TournamentMainAction::ConfirmIdentity:
-        pushThenReload(int(Navigator::Page::PendingPage),
-                       {{QStringLiteral("title"), QStringLiteral("Данные для турниров")}});
+        pushThenReload(int(Navigator::Page::TournamentIdentityScreen),
+                       {{QStringLiteral("controller"), QVariant::fromValue(m_controller.data())}});
         break;
     case TournamentMainAction::Enrol: enroll(m_view.registered, std::nullopt); break;
     case TournamentMainAction::Unavailable:

@@ -354,6 +354,20 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return f.count(f.detailPath) == loads + 1; }));
     }
 
+    void identityPageThenAReload()
+    {
+        TournamentPageFixture f;
+        f.serveDetail(tournament({"TOURNAMENT_IDENTITY_CONFIRMATION_REQUIRED"}));
+        QVERIFY(f.open(Navigator::Page::TournamentDetail));
+        QVERIFY(QmlHarness::waitFor([&] { return f.shows("detailMain"); }));
+        QCOMPARE(f.item("detailMain")->property("label").toString(), QStringLiteral("Проверить данные для турниров"));
+        QVERIFY(f.harness->click(f.item("detailMain")->findChild<QQuickItem *>("r4ActionButton")));
+        QVERIFY(QmlHarness::waitFor([&] { return f.top() && f.top()->property("controller").value<QObject *>() == &f.controller; }));
+        const int loads = f.count(f.detailPath);
+        Navigator::instance()->pop();
+        QVERIFY(QmlHarness::waitFor([&] { return f.count(f.detailPath) == loads + 1; }));
+    }
+
     // The page in its main states and the promo sheet, written when VELMORA_SCREENSHOTS is set.
     void screenshots()
     {
