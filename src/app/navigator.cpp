@@ -79,6 +79,11 @@ QUrl Navigator::pageUrl(Page page)
     case Page::VersionStatePage: return file("app/VersionStatePage.qml");
     case Page::AuthFlow: return file("features/auth/presentation/AuthFlow.qml");
     case Page::GuestJourney: return file("features/guest/presentation/GuestJourney.qml");
+    case Page::TournamentDetail: return file("presentation_v4/features/tournaments/R4TournamentDetail.qml");
+    case Page::TournamentLobby: return file("presentation_v4/features/tournaments/R4Lobby.qml");
+    case Page::TournamentRules: return file("presentation_v4/features/tournaments/R4TournamentRulesScreen.qml");
+    case Page::LiveGame: return file("features/gameplay/presentation/LiveGameScreen.qml");
+    case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     case Page::RequiredLegalGate: return file("features/product/presentation/RequiredLegalGate.qml");
     case Page::LegalConfirmationsScreen: return file("features/product/presentation/LegalConfirmationsScreen.qml");
     case Page::TournamentIdentityScreen: return file("features/product/presentation/TournamentIdentityScreen.qml");

@@ -31,6 +31,12 @@ public:
         VersionStatePage,
         AuthFlow,
         GuestJourney,
+        TournamentDetail,
+        TournamentLobby,
+        TournamentRules,
+        LiveGame,
+        // Where a page that is not built yet goes (properties: "title" and its "arguments").
+        PendingPage,
         RequiredLegalGate,
         LegalConfirmationsScreen,
         TournamentIdentityScreen,

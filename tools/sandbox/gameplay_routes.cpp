@@ -1,6 +1,8 @@
 #include "live_game.h"
 #include "sandbox.h"
 
+#include <QDateTime>
+
 // The game runtime: the running game, a session's state and a tournament's result, all of the
 // sandbox's one playable tournament, which runs itself (live_game.cpp). A request needs a token
 // of a signed-in account or of a guest.
@@ -13,11 +15,28 @@ SANDBOX_ROUTES(gameplay, installGameplayRoutes)
 {
     auto *game = new LiveGame(sandbox);
 
-    sandbox.on("GET", "/v1/player/realtime/active", [game](const SandboxRequest &request) {
+    // Once the start of a tournament the player enrolled in has passed (tournaments_routes.cpp sets
+    // it at enrolment), the running game is named as that tournament's: the live game stands in.
+    Sandbox *self = &sandbox;
+    const auto startedTournament = [self]() -> QString {
+        const QStringList enrolled = self->state().value("tournaments.enrolled").toStringList();
+        const QVariantMap starts = self->state().value("tournaments.startAt").toMap();
+        for (auto it = starts.begin(); it != starts.end(); ++it) {
+            if (enrolled.contains(it.key()) && it.value().toLongLong() <= QDateTime::currentMSecsSinceEpoch())
+                return it.key();
+        }
+        return {};
+    };
+
+    sandbox.on("GET", "/v1/player/realtime/active", [game, startedTournament](const SandboxRequest &request) {
         const QString identity = game->identityOf(request.bearer());
         if (identity.isEmpty())
             return noToken();
-        return SandboxResponse::json(game->active(identity));
+        QJsonObject active = game->active(identity);
+        const QString started = startedTournament();
+        if (!started.isEmpty() && active.value("active").toBool())
+            active.insert("tournamentId", started);
+        return SandboxResponse::json(active);
     });
 
     sandbox.on("GET", "/v1/player/game-runtime/sessions/([^/]+)", [game](const SandboxRequest &request) {
@@ -30,11 +49,11 @@ SANDBOX_ROUTES(gameplay, installGameplayRoutes)
         return SandboxResponse::json(*state);
     });
 
-    sandbox.on("GET", "/v1/player/game-runtime/tournaments/([^/]+)/result", [game](const SandboxRequest &request) {
+    sandbox.on("GET", "/v1/player/game-runtime/tournaments/([^/]+)/result", [game, startedTournament](const SandboxRequest &request) {
         const QString identity = game->identityOf(request.bearer());
         if (identity.isEmpty())
             return noToken();
-        if (request.captures.value(0) != LiveGame::tournamentId)
+        if (request.captures.value(0) != LiveGame::tournamentId && request.captures.value(0) != startedTournament())
             return SandboxResponse::error(404, "RESULT_NOT_FOUND");
         const std::optional<QJsonObject> result = game->result(identity);
         if (!result)

@@ -45,9 +45,16 @@ const Bot kBots[] = {{"Мария", "Казань", 85}, {"Тимур", "Уфа"
 
 qint64 nowMs() { return QDateTime::currentMSecsSinceEpoch(); }
 
+qint64 paced(Sandbox &sandbox, qint64 ms)
+{
+    return ms * qMax(1, sandbox.state().value(QStringLiteral("sandbox.pacePercent"), 100).toInt()) / 100;
+}
+
 } // namespace
 
-LiveGame::LiveGame(Sandbox &sandbox) : QObject(&sandbox), m_sandbox(sandbox)
+LiveGame::LiveGame(Sandbox &sandbox)
+    : QObject(&sandbox), questionMs(paced(sandbox, 20000)), revealMs(paced(sandbox, 6000)), pauseMs(paced(sandbox, 30000)),
+      m_sandbox(sandbox)
 {
     setObjectName(QStringLiteral("liveGame"));
     for (const Bot &bot : kBots) {
@@ -86,7 +93,7 @@ QString LiveGame::identityOf(const QString &token) const
 void LiveGame::startRound()
 {
     ++m_round;
-    m_roundStartMs = nowMs() + 3000; // a short breath before the first question
+    m_roundStartMs = nowMs() + paced(m_sandbox, 3000); // a short breath before the first question
     m_index = 0;
     m_announced = -1;
     m_phase = Phase::question;

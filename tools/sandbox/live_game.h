@@ -23,9 +23,10 @@ class Sandbox;
 class LiveGame : public QObject {
     Q_OBJECT
 public:
-    static constexpr qint64 questionMs = 20000;
-    static constexpr qint64 revealMs = 6000;
-    static constexpr qint64 pauseMs = 30000; // after the finish, before the next round
+    // At the sandbox's pace (the state's "sandbox.pacePercent", 100 unless told otherwise).
+    const qint64 questionMs;
+    const qint64 revealMs;
+    const qint64 pauseMs; // after the finish, before the next round
     static inline const QString tournamentId = QStringLiteral("t-live-history");
 
     explicit LiveGame(Sandbox &sandbox);

@@ -20,7 +20,7 @@ Item {
         onSnackMessage: function(text) { snack.show(text) }
     }
 
-    Component { id: tournamentPage; TournamentDetailPlaceholder {} }
+    Component { id: tournamentPage; R4TournamentDetail {} }
     Component { id: pendingPage; PendingPage {} }
 
     Item {

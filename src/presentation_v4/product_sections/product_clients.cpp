@@ -27,3 +27,10 @@ ProductClients::ProductClients(AuthController *controller, const AppConfig &conf
     : QObject(parent), m_controller(controller), m_set(std::make_shared<ProductClientSet>(config))
 {
 }
+
+QVariantMap ProductClients::tournamentPage(const QString &tournamentId) const
+{
+    return {{QStringLiteral("controller"), QVariant::fromValue(m_controller.data())},
+            {QStringLiteral("tournamentApi"), QVariant::fromValue(tournaments())},
+            {QStringLiteral("tournamentId"), tournamentId}};
+}

@@ -8,6 +8,7 @@
 
 #include <QObject>
 #include <QPointer>
+#include <QVariantMap>
 #include <qqmlregistration.h>
 
 #include <memory>
@@ -41,12 +42,16 @@ class ProductClients : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The product shell makes its clients.")
     Q_PROPERTY(AuthController *controller READ controller CONSTANT)
+    Q_PROPERTY(TournamentApi *tournaments READ tournaments CONSTANT)
     // The live game page's client of the game runtime.
     Q_PROPERTY(GameplayApi *gameplay READ gameplay CONSTANT)
 public:
     ProductClients(AuthController *controller, const AppConfig &config, QObject *parent = nullptr);
 
     AuthController *controller() const { return m_controller; }
+    TournamentApi *tournaments() const { return &m_set->tournaments; }
+    // What the tournament page is opened with: the controller, the tournament client and the id.
+    QVariantMap tournamentPage(const QString &tournamentId) const;
     GameplayApi *gameplay() const { return &m_set->gameplay(); }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
 

@@ -222,9 +222,7 @@ QCoro::Task<void> ProductV4AppState::openNotificationDestination(QVariantMap ite
     const LateAnswerGuard guard(this);
     switch (route.destination) {
     case Destination::TournamentDetail: {
-        QVariantMap properties;
-        properties.insert(QStringLiteral("clients"), QVariant::fromValue(m_clients));
-        properties.insert(QStringLiteral("tournamentId"), route.id);
+        const QVariantMap properties = m_clients->tournamentPage(route.id);
         co_await push(m_tournamentPage, properties);
         co_return;
     }

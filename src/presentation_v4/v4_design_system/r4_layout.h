@@ -13,6 +13,7 @@ class R4Layout : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_SINGLETON
+    Q_PROPERTY(QColor countdownDisc READ countdownDisc CONSTANT)
     Q_PROPERTY(qreal desktopBreakpoint READ desktopBreakpoint CONSTANT)
     Q_PROPERTY(qreal pageWidth READ pageWidth CONSTANT)
     Q_PROPERTY(qreal liveGameWidth READ liveGameWidth CONSTANT)
@@ -33,6 +34,8 @@ public:
     static R4Layout *instance();
     static R4Layout *create(QQmlEngine *, QJSEngine *);
 
+    // The dark disc inside the lobby's countdown ring.
+    static QColor countdownDisc() { return QColor(0xFF031027); }
     static qreal desktopBreakpoint() { return 960; }
     static qreal pageWidth() { return 920; }
     static qreal liveGameWidth() { return 1340; }

@@ -383,7 +383,7 @@ Column {
         QVERIFY(QmlHarness::waitFor([&] { return done; }));
 
         route({{"category", "GAME"}, {"destinationType", "TOURNAMENT"}, {"destinationId", uuid}});
-        QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentDetailPlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentDetail"); }));
         QCOMPARE(topPage()->property("tournamentId").toString(), uuid);
         Navigator::instance()->pop();
         QVERIFY(QmlHarness::waitFor([&] { return done; }));

@@ -28,7 +28,8 @@ HttpResponse checked(HttpResponse response)
 
 } // namespace
 
-TournamentApi::TournamentApi(const AppConfig &config) : m_config(config), m_client(std::make_shared<QaHttpClient>()) {}
+TournamentApi::TournamentApi(const AppConfig &config, QObject *parent)
+    : QObject(parent), m_config(config), m_client(std::make_shared<QaHttpClient>()) {}
 
 QUrl TournamentApi::text(const QString &pathAndQuery) const { return ApiUrl::append(m_config.apiBaseUrl(), pathAndQuery); }
 

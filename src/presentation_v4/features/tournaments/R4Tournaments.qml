@@ -39,7 +39,7 @@ R4Page {
 
     Component {
         id: detailPage
-        TournamentDetailPlaceholder {}
+        R4TournamentDetail {}
     }
 
     ArenaSnackBar { id: snack; objectName: "tournamentsSnack" }
