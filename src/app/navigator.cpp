@@ -79,6 +79,8 @@ QUrl Navigator::pageUrl(Page page)
     case Page::VersionStatePage: return file("app/VersionStatePage.qml");
     case Page::AuthFlow: return file("features/auth/presentation/AuthFlow.qml");
     case Page::GuestJourney: return file("features/guest/presentation/GuestJourney.qml");
+    case Page::EditProfile: return file("presentation_v4/product_sections/R4EditProfileScreen.qml");
+    case Page::ProfilePendingPage: return file("presentation_v4/product_sections/ProfilePendingPage.qml");
     }
     return {};
 }
