@@ -56,6 +56,15 @@ foreach(k RANGE 1 5)
   velmora_render_svg(assets/production_visuals/avatar_lobby_${k}_v2.png 256 256)
 endforeach()
 
+# The tournament trophies "trophy-01" to "trophy-10".
+foreach(n RANGE 1 10)
+  string(LENGTH "${n}" digits)
+  if(digits EQUAL 1)
+    set(n "0${n}")
+  endif()
+  velmora_render_svg(assets/production_visuals/v4/trophies/trophy-${n}.webp 200 250)
+endforeach()
+
 # The league badges, one per tier.
 foreach(tier IN ITEMS novice bronze silver gold elite diamond legendary)
   velmora_render_svg(assets/league_badges/${tier}.png 256 256)

@@ -7,6 +7,8 @@
 #include <QJsonDocument>
 #include <QTest>
 
+#include <algorithm>
+
 QJsonObject RealtimeFrame::json() const { return QJsonDocument::fromJson(data).object(); }
 
 QString RealtimeFrame::type() const { return json().value(QStringLiteral("type")).toString(); }
@@ -142,6 +144,32 @@ void FakeRealtimeConnection::sendJson(const QJsonObject &message)
 void FakeRealtimeConnection::sendText(const QByteArray &text) { write(WebSocketWire::text, text); }
 
 void FakeRealtimeConnection::sendBinary(const QByteArray &data) { write(WebSocketWire::binary, data); }
+
+void FakeRealtimeConnection::sendHugeText(qint64 announcedBytes)
+{
+    if (!m_socket || !m_open)
+        return;
+    QByteArray head;
+    WebSocketWire::appendFrameHead(head, WebSocketWire::text, quint64(announcedBytes));
+    m_socket->setSocketOption(QAbstractSocket::SendBufferSizeSocketOption, 64 * 1024);
+    m_socket->write(head);
+    m_hugeLeft = announcedBytes;
+    connect(m_socket, &QTcpSocket::bytesWritten, this, &FakeRealtimeConnection::pumpHugeText, Qt::UniqueConnection);
+    pumpHugeText();
+}
+
+void FakeRealtimeConnection::pumpHugeText()
+{
+    constexpr qint64 piece = 64 * 1024;
+    // Only as fast as the client takes it, so that bytesSent() tells what it read.
+    while (m_socket && m_hugeLeft > 0 && m_socket->state() == QAbstractSocket::ConnectedState
+           && m_socket->bytesToWrite() < piece) {
+        const qint64 n = std::min(piece, m_hugeLeft);
+        m_socket->write(QByteArray(n, 'x'));
+        m_hugeLeft -= n;
+        m_bytesSent += n;
+    }
+}
 
 void FakeRealtimeConnection::sendEvent(const QString &streamId, qint64 sequence, const QJsonObject &payload,
                                        const QString &type)

@@ -44,6 +44,10 @@ public:
     void sendJson(const QJsonObject &message);
     void sendText(const QByteArray &text);
     void sendBinary(const QByteArray &data);
+    // A text frame that announces announcedBytes and then keeps sending filler, up to that
+    // size, as fast as the client reads it; bytesSent() counts what went out.
+    void sendHugeText(qint64 announcedBytes);
+    qint64 bytesSent() const { return m_bytesSent; }
     // An ordered event stamped with the present time.
     void sendEvent(const QString &streamId, qint64 sequence, const QJsonObject &payload = {},
                    const QString &type = QStringLiteral("game.state"));
@@ -65,6 +69,7 @@ private:
     void readAvailable();
     void handleFrame(int opcode, const QByteArray &payload);
     void write(int opcode, const QByteArray &payload);
+    void pumpHugeText();
 
     FakeRealtimeService *m_service;
     QPointer<QTcpSocket> m_socket;
@@ -78,10 +83,13 @@ private:
     QByteArray m_key;
     QList<std::pair<QByteArray, QByteArray>> m_headers;
     QList<RealtimeFrame> m_frames;
+    qint64 m_hugeLeft = 0;
+    qint64 m_bytesSent = 0;
 };
 
 // A scriptable WebSocket server on 127.0.0.1 with an ephemeral port, written on plain TCP so that
-// a test can make it refuse, stall, drop, close and stop answering pings. By default it answers
+// a test can make it refuse, stall, drop, close, stop answering pings, go silent (automatic
+// answers off) and send a huge frame. By default it answers
 // "connection.auth" with "connection.authenticated" and every "stream.subscribe" with
 // "stream.subscribed". Records every frame of every connection.
 class FakeRealtimeService : public QObject {

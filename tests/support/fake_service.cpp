@@ -112,26 +112,6 @@ QByteArray methodName(QHttpServerRequest::Method method)
     }
 }
 
-QByteArray reason(int status)
-{
-    switch (status) {
-    case 200: return "OK";
-    case 201: return "Created";
-    case 202: return "Accepted";
-    case 204: return "No Content";
-    case 400: return "Bad Request";
-    case 401: return "Unauthorized";
-    case 403: return "Forbidden";
-    case 404: return "Not Found";
-    case 409: return "Conflict";
-    case 422: return "Unprocessable Entity";
-    case 429: return "Too Many Requests";
-    case 500: return "Internal Server Error";
-    case 502: return "Bad Gateway";
-    case 503: return "Service Unavailable";
-    default: return "Status";
-    }
-}
 } // namespace
 
 bool FakeService::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
@@ -193,14 +173,5 @@ bool FakeService::release(const FakeResponse &response)
 
 void FakeService::respond(QTcpSocket *socket, const FakeResponse &response)
 {
-    if (response.drop) {
-        socket->abort();
-        return;
-    }
-    QByteArray out = "HTTP/1.1 " + QByteArray::number(response.status) + ' ' + reason(response.status) + "\r\n";
-    for (const auto &[name, value] : response.headers)
-        out += name + ": " + value + "\r\n";
-    out += "Content-Length: " + QByteArray::number(response.body.size()) + "\r\n\r\n";
-    out += response.body;
-    socket->write(out);
+    FakeAnswer::write(socket, response, m_sent);
 }

@@ -61,11 +61,10 @@ inline QByteArray acceptResponse(const QByteArray &key)
            "Sec-WebSocket-Accept: " + accept + "\r\n\r\n";
 }
 
-// An unmasked frame, as a server sends it.
-inline void appendFrame(QByteArray &out, int opcode, const QByteArray &payload, bool fin = true)
+// The head of an unmasked frame that announces size payload bytes.
+inline void appendFrameHead(QByteArray &out, int opcode, quint64 size, bool fin = true)
 {
     out += char((fin ? 0x80 : 0x00) | (opcode & 0x0F));
-    const quint64 size = quint64(payload.size());
     if (size < 126) {
         out += char(size);
     } else if (size <= 0xFFFF) {
@@ -77,6 +76,12 @@ inline void appendFrame(QByteArray &out, int opcode, const QByteArray &payload, 
         for (int shift = 56; shift >= 0; shift -= 8)
             out += char((size >> shift) & 0xFF);
     }
+}
+
+// An unmasked frame, as a server sends it.
+inline void appendFrame(QByteArray &out, int opcode, const QByteArray &payload, bool fin = true)
+{
+    appendFrameHead(out, opcode, quint64(payload.size()), fin);
     out += payload;
 }
 

@@ -104,13 +104,20 @@ QJsonArray sampleNews()
 
 QJsonObject legalCatalogue(bool forChild)
 {
+    // Every required document is published; the player's own are accepted, a child's are not yet.
+    const auto document = [forChild](const char *code, const char *title, const char *revision) {
+        return QJsonObject{{"code", code}, {"title", title}, {"revisionId", revision}, {"version", "2026.09"},
+                           {"digest", QString("sha256:") + revision}, {"content", "Текст документа."},
+                           {"published", true}, {"required", true}, {"accepted", !forChild}};
+    };
     return QJsonObject{
         {"enabled", true},
         {"subject", forChild ? "CHILD" : "SELF"},
-        {"documents", QJsonArray{QJsonObject{{"code", "TERMS"}, {"title", "Пользовательское соглашение"},
-                                             {"revisionId", "terms-2026-09"}, {"required", true}, {"accepted", true}},
-                                 QJsonObject{{"code", "PRIVACY"}, {"title", "Политика конфиденциальности"},
-                                             {"revisionId", "privacy-2026-09"}, {"required", true}, {"accepted", true}}}}};
+        {"documents", QJsonArray{document("TERMS", "Пользовательское соглашение", "terms-2026-09"),
+                                 document("PRIVACY", "Политика конфиденциальности", "privacy-2026-09"),
+                                 document("PROCESSING", "Согласие на обработку данных", "processing-2026-09"),
+                                 document("RULES", "Правила турниров", "rules-2026-09"),
+                                 document("DISSEMINATION", "Согласие на публикацию результатов", "dissemination-2026-09")}}};
 }
 
 } // namespace

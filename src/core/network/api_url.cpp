@@ -4,8 +4,20 @@
 
 QString ApiUrl::segment(const QString &id)
 {
+    // A lone surrogate would go out as U+FFFD: another id.
+    if (!id.isValidUtf16())
+        throw UnsafePathError(QStringLiteral("(an id that is no valid UTF-16)"));
     // Dots are unreserved, so "." and ".." come out as they are; resolve and append refuse them.
     return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+void ApiUrl::checkSentAsBuilt(const QUrl &url)
+{
+    // The request line is written with the path's dot segments normalised; compare with that.
+    const QUrl::FormattingOptions target = QUrl::RemoveScheme | QUrl::RemoveAuthority | QUrl::RemoveFragment;
+    const QByteArray built = url.toEncoded(target);
+    if (url.toEncoded(target | QUrl::NormalizePathSegments) != built)
+        throw UnsafePathError(QString::fromLatin1(built));
 }
 
 QString ApiUrl::component(const QString &value) { return QString::fromLatin1(QUrl::toPercentEncoding(value)); }
@@ -30,17 +42,23 @@ void checkNoDotSegments(const QString &encodedPathAndQuery)
 QUrl ApiUrl::resolve(const QUrl &base, const QString &encodedPathAndQuery)
 {
     checkNoDotSegments(encodedPathAndQuery);
+    QUrl url;
     if (encodedPathAndQuery.startsWith(u'/') && !encodedPathAndQuery.startsWith(QLatin1String("//"))) {
         const QByteArray origin = base.adjusted(QUrl::RemovePath | QUrl::RemoveQuery | QUrl::RemoveFragment).toEncoded();
-        return QUrl::fromEncoded(origin + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
+        url = QUrl::fromEncoded(origin + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
+    } else {
+        url = base.resolved(QUrl::fromEncoded(encodedPathAndQuery.toLatin1(), QUrl::StrictMode));
     }
-    return base.resolved(QUrl::fromEncoded(encodedPathAndQuery.toLatin1(), QUrl::StrictMode));
+    checkSentAsBuilt(url);
+    return url;
 }
 
 QUrl ApiUrl::append(const QUrl &base, const QString &encodedPathAndQuery)
 {
     checkNoDotSegments(encodedPathAndQuery);
-    return QUrl::fromEncoded(base.toEncoded() + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
+    const QUrl url = QUrl::fromEncoded(base.toEncoded() + encodedPathAndQuery.toLatin1(), QUrl::StrictMode);
+    checkSentAsBuilt(url);
+    return url;
 }
 
 QueryBuilder &QueryBuilder::add(const QString &key, const QString &value)

@@ -26,13 +26,18 @@ QUrl resolve(const QUrl &base, const QString &encodedPathAndQuery);
 // The base's text followed by the path.
 QUrl append(const QUrl &base, const QString &encodedPathAndQuery);
 
-// QUrl decodes "%2E" back to ".", so a "." or ".." id cannot travel as a segment; resolve and
-// append refuse any path with such a segment instead of sending the request elsewhere.
+// QUrl decodes "%2E" back to ".", and the network layer tidies dot segments (in Qt 6.4 it also
+// drops segments such as ".a" or ".1"), so some ids cannot travel as a segment of their own.
+// resolve and append refuse any path that would not go out byte for byte as built, instead of
+// sending the request elsewhere; so does segment() for an id that is no valid UTF-16.
 class UnsafePathError : public std::invalid_argument {
 public:
     explicit UnsafePathError(const QString &path)
-        : std::invalid_argument("Request path has a dot segment: " + path.toStdString()) {}
+        : std::invalid_argument("Request path would not be sent as built: " + path.toStdString()) {}
 };
+
+// Throws UnsafePathError unless the URL's path and query reach the wire exactly as encoded.
+void checkSentAsBuilt(const QUrl &url);
 
 } // namespace ApiUrl
 

@@ -74,7 +74,42 @@ QString HttpResponse::text() const
 
 QString HttpTransportError::typeName() const
 {
+    switch (m_kind) {
+    case Kind::bodyTooLarge: return QStringLiteral("BodyTooLargeError");
+    case Kind::inactivity: return QStringLiteral("InactivityTimeoutError");
+    case Kind::overallTime: return QStringLiteral("OverallTimeoutError");
+    case Kind::crossOriginRedirect: return QStringLiteral("CrossOriginRedirectError");
+    case Kind::truncatedBody: return QStringLiteral("TruncatedBodyError");
+    case Kind::network: break;
+    }
     const QMetaEnum meta = QMetaEnum::fromType<QNetworkReply::NetworkError>();
     const char *key = meta.valueToKey(m_code);
     return key ? QString::fromLatin1(key) : QStringLiteral("NetworkError");
+}
+
+bool HttpHeaderValue::isSafe(QByteArrayView value)
+{
+    for (const char c : value) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+bool HttpHeaderValue::isSafe(QStringView value)
+{
+    for (const QChar c : value) {
+        if (c.unicode() < 0x20 || c.unicode() == 0x7f)
+            return false;
+    }
+    return true;
+}
+
+void HttpHeaderValue::check(const HttpHeaders &headers)
+{
+    for (const auto &[name, value] : headers) {
+        if (name.isEmpty() || !isSafe(name) || name.contains(':') || !isSafe(value))
+            throw UnsafeHeaderError(name);
+    }
 }

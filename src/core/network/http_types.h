@@ -42,15 +42,37 @@ struct HttpResponse {
     QString text() const;
 };
 
-// A request that got no HTTP response at all (refused, name resolution, TLS, dropped connection).
+// A request that got no complete HTTP response (refused, name resolution, TLS, a connection
+// dropped before or during the body, a limit or redirect rule that aborted it).
 class HttpTransportError : public std::runtime_error {
 public:
-    HttpTransportError(QNetworkReply::NetworkError code, const QString &message)
-        : std::runtime_error(message.toStdString()), m_code(code) {}
+    // Failures of our own rules, logged under these names.
+    enum class Kind { network, bodyTooLarge, inactivity, overallTime, crossOriginRedirect, truncatedBody };
+
+    HttpTransportError(QNetworkReply::NetworkError code, const QString &message, Kind kind = Kind::network)
+        : std::runtime_error(message.toStdString()), m_code(code), m_kind(kind) {}
     QNetworkReply::NetworkError code() const { return m_code; }
-    // A stable name for the log, e.g. "ConnectionRefusedError".
+    Kind kind() const { return m_kind; }
+    // A stable name for the log, e.g. "ConnectionRefusedError" or "BodyTooLargeError".
     QString typeName() const;
 
 private:
     QNetworkReply::NetworkError m_code;
+    Kind m_kind;
 };
+
+// A request that would carry a header value with a control character (CR, LF, NUL, ...):
+// refused before anything is sent, so that no value can add a header line of its own.
+class UnsafeHeaderError : public std::invalid_argument {
+public:
+    explicit UnsafeHeaderError(const QByteArray &name)
+        : std::invalid_argument("Header value holds a control character: " + name.toStdString()) {}
+};
+
+namespace HttpHeaderValue {
+// Whether the text can travel in a header value as it is: no byte below 0x20 and no DEL.
+bool isSafe(QByteArrayView value);
+bool isSafe(QStringView value);
+// Throws UnsafeHeaderError for the first header whose name or value is not safe.
+void check(const HttpHeaders &headers);
+} // namespace HttpHeaderValue

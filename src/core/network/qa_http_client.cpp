@@ -11,6 +11,7 @@ QaHttpClient::QaHttpClient(std::shared_ptr<PlainHttpClient> inner) : m_inner(std
 
 QCoro::Task<HttpResponse> QaHttpClient::send(HttpRequest request)
 {
+    HttpHeaderValue::check(request.headers); // refused before anything is logged or sent
     if (!request.hasHeader("x-player-version"))
         request.headers.append({QByteArray("x-player-version"), QByteArray(clientVersion)});
 

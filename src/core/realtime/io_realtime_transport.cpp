@@ -17,6 +17,7 @@ IoRealtimeTransport::IoRealtimeTransport(QObject *parent) : RealtimeTransport(pa
 IoRealtimeTransport::~IoRealtimeTransport()
 {
     m_keepAlive.reset();
+    m_handshakeTimer.reset();
     if (m_socket)
         m_socket->disconnect(this);
     if (m_state == State::connecting) {
@@ -33,9 +34,13 @@ QCoro::Task<void> IoRealtimeTransport::connectTo(QUrl uri)
         throw RealtimeTransportError(QStringLiteral("realtime transport already used"));
     m_state = State::connecting;
     m_socket = new QWebSocket(QString(), QWebSocketProtocol::VersionLatest, this);
+    // A bigger message closes the connection (1009) before its payload is buffered.
+    m_socket->setMaxAllowedIncomingMessageSize(maxMessageBytes);
+    m_socket->setMaxAllowedIncomingFrameSize(maxMessageBytes);
     connect(m_socket, &QWebSocket::connected, this, [this] {
         if (m_state != State::connecting)
             return;
+        m_handshakeTimer.reset();
         m_state = State::open;
         m_keepAlive = Clock::current().startTimer(keepAliveIntervalMs, true, this, [this] { keepAlive(); });
         Q_EMIT opened();
@@ -46,10 +51,23 @@ QCoro::Task<void> IoRealtimeTransport::connectTo(QUrl uri)
     connect(m_socket, &QWebSocket::textMessageReceived, this, &IoRealtimeTransport::handleText);
     connect(m_socket, &QWebSocket::pong, this, [this] { m_awaitingPong = false; });
 
+    m_handshakeTimer = Clock::current().startTimer(handshakeTimeoutMs, false, this, [this] {
+        if (m_state != State::connecting)
+            return;
+        m_timedOut = true;
+        m_state = State::closed;
+        m_error = QStringLiteral("realtime handshake timed out");
+        m_socket->disconnect(this);
+        m_socket->abort();
+        Q_EMIT opened();
+    });
+
     QPointer<IoRealtimeTransport> self(this);
     m_socket->open(uri);
     if (m_state == State::connecting)
         co_await qCoro(this, &IoRealtimeTransport::opened);
+    if (self && m_timedOut)
+        throw RealtimeTimeoutError(m_error);
     if (!self || m_state != State::open)
         throw RealtimeTransportError(self && !m_error.isEmpty() ? m_error : kClosed);
 }
@@ -94,6 +112,7 @@ void IoRealtimeTransport::handleText(const QString &text)
 
 void IoRealtimeTransport::handleEnd(const QString &error)
 {
+    m_handshakeTimer.reset();
     if (m_state == State::connecting) {
         m_state = State::closed;
         m_error = error;

@@ -11,11 +11,15 @@ class QWebSocket;
 
 // The WebSocket connection: text frames of JSON, no subprotocol, no extra headers. A ping goes
 // out every 8 s; a peer that has not answered the last ping by the next one is closed with
-// 1001 and reported as closed. One object serves one connection attempt.
+// 1001 and reported as closed. A message larger than 1 MiB closes the connection; an upgrade
+// that gets no answer within 15 s fails with RealtimeTimeoutError (QWebSocket has no handshake
+// time-out of its own). One object serves one connection attempt.
 class IoRealtimeTransport final : public RealtimeTransport {
     Q_OBJECT
 public:
     static constexpr qint64 keepAliveIntervalMs = 8000;
+    static constexpr qint64 handshakeTimeoutMs = 15000;
+    static constexpr qint64 maxMessageBytes = 1024 * 1024;
 
     explicit IoRealtimeTransport(QObject *parent = nullptr);
     ~IoRealtimeTransport() override;
@@ -41,5 +45,7 @@ private:
     QString m_error;
     bool m_awaitingPong = false;
     bool m_failed = false;
+    bool m_timedOut = false;
     std::unique_ptr<ClockTimer> m_keepAlive;
+    std::unique_ptr<ClockTimer> m_handshakeTimer;
 };

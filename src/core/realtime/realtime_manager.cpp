@@ -104,6 +104,7 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
     if (m_stopped)
         co_return;
     RealtimeTransport *old = m_transport;
+    m_answerDeadline.reset();
     setPhase(m_attempt > 0 ? RealtimePhase::reconnecting : RealtimePhase::connecting);
 
     auto *transport = new IoRealtimeTransport();
@@ -144,13 +145,32 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
              OrderedJsonObject()
                  .insert(QStringLiteral("accessToken"), token)
                  .insert(QStringLiteral("appVersion"), QString::fromLatin1(QaHttpClient::clientVersion)));
+        awaitAnswer();
     } catch (...) {
-        if (!self || !current())
+        // Also for an attempt that another one has replaced; one abandoned by stop() did not fail.
+        if (!self || m_stopped)
             co_return;
         QaDiagnostics::event(QStringLiteral("realtime.connect_error"),
                              {{QStringLiteral("errorType"), ExceptionType::current()}});
-        lost(false);
+        if (current())
+            lost(false);
     }
+}
+
+void RealtimeManager::awaitAnswer()
+{
+    m_answerDeadline = Clock::current().startTimer(answerDeadlineMs, false, this, [this] { answerOverdue(); });
+}
+
+void RealtimeManager::answerOverdue()
+{
+    // A peer that keeps the socket open (and answers pings) but never answers the protocol.
+    if (m_stopped || !m_transport)
+        return;
+    QaDiagnostics::event(QStringLiteral("realtime.connect_error"),
+                         {{QStringLiteral("errorType"), ExceptionType::name(typeid(RealtimeTimeoutError))}});
+    retire(m_transport);
+    lost(false);
 }
 
 void RealtimeManager::retire(RealtimeTransport *transport)
@@ -185,6 +205,7 @@ void RealtimeManager::handle(const RealtimeMessage &message)
         setPhase(RealtimePhase::subscribing);
         if (!m_transport)
             return;
+        awaitAnswer();
         OrderedJsonArray streams;
         QStringList ids;
         for (const StreamCursor &cursor : std::as_const(m_cursors)) {
@@ -198,6 +219,7 @@ void RealtimeManager::handle(const RealtimeMessage &message)
         return;
     }
     if (message.equals(F::type, QLatin1String("stream.subscribed"))) {
+        m_answerDeadline.reset();
         m_attempt = 0;
         m_hasBeenLive = true;
         setInterrupted(false);
@@ -290,6 +312,8 @@ void RealtimeManager::lost(bool immediate)
 {
     if (m_stopped)
         return;
+    if (m_answerDeadline && m_answerDeadline->isActive())
+        m_answerDeadline->stop(); // not destroyed: this may run inside its callback
     bool interruptedNow = false;
     if (!immediate && m_hasBeenLive && !m_interrupted) {
         m_interrupted = true;
@@ -328,6 +352,8 @@ void RealtimeManager::stop()
     ++m_generation;
     if (m_reconnectTimer)
         m_reconnectTimer->stop();
+    if (m_answerDeadline)
+        m_answerDeadline->stop();
     if (m_transport)
         retire(m_transport);
     setInterrupted(false);

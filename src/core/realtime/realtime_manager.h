@@ -42,6 +42,9 @@ public:
 
     static constexpr int protocolVersion = 1;
     static constexpr qint64 maxReconnectDelayMs = 30000;
+    // How long a connection attempt waits for "connection.authenticated" after its credentials,
+    // and for "stream.subscribed" after its subscription, before it counts as lost.
+    static constexpr qint64 answerDeadlineMs = 15000;
 
     RealtimeManager(QString scope, std::shared_ptr<RealtimeCursorStore> cursorStore, TokenProvider tokenProvider,
                     QUrl uri, QObject *parent = nullptr);
@@ -80,6 +83,8 @@ private:
     void handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence);
     void recover(const QString &streamId, qint64 afterSequence);
     void lost(bool immediate);
+    void awaitAnswer();
+    void answerOverdue();
     void retire(RealtimeTransport *transport);
     void setPhase(RealtimePhase phase);
     void setInterrupted(bool interrupted);
@@ -105,6 +110,7 @@ private:
     quint64 m_generation = 0; // of the current transport; an older attempt never touches a newer one
     std::unique_ptr<ClockTimer> m_reconnectTimer;
     std::unique_ptr<ClockTimer> m_firedTimer; // kept alive while its callback may still run
+    std::unique_ptr<ClockTimer> m_answerDeadline;
 
     int m_attempt = 0;
     bool m_stopped = true;

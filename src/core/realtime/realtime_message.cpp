@@ -11,6 +11,7 @@
 namespace {
 
 constexpr int kMaxDepth = 512;
+constexpr qsizetype kLongNumber = 300; // digits a double's range cannot outgrow without an exponent
 
 class Scanner {
 public:
@@ -62,6 +63,7 @@ public:
 
     bool number()
     {
+        const char *start = m_p;
         take('-');
         if (take('0')) {
         } else if (digits() == 0) {
@@ -69,11 +71,20 @@ public:
         }
         if (take('.') && digits() == 0)
             return false;
+        bool exponent = false;
         if (peek() == 'e' || peek() == 'E') {
+            exponent = true;
             ++m_p;
             if (!take('+'))
                 take('-');
             if (digits() == 0)
+                return false;
+        }
+        // A number out of a double's range ("1e400", "1e-400") makes a strict reader refuse the
+        // whole text. Only an exponent or a very long number can be out of range.
+        if (exponent || m_p - start > kLongNumber) {
+            double value = 0;
+            if (std::from_chars(start, m_p, value).ec != std::errc())
                 return false;
         }
         return true;
@@ -346,7 +357,11 @@ QByteArrayView RealtimeMessage::rawView(Field field) const
 bool RealtimeMessage::equals(Field field, QLatin1StringView text) const
 {
     const Slot &s = slot(field);
-    return s.kind == Kind::string && !s.escaped && s.end - s.begin == text.size()
+    if (s.kind != Kind::string)
+        return false;
+    if (s.escaped) // "conn\u0065ction..." is the same text
+        return string(field) == text;
+    return s.end - s.begin == text.size()
         && std::memcmp(m_text.constData() + s.begin, text.data(), size_t(text.size())) == 0;
 }
 

@@ -36,7 +36,7 @@ public:
     // The raw JSON text of a field's value (a string with its quotes), as sent.
     QByteArray raw(Field field) const;
     QByteArrayView rawView(Field field) const;
-    // Whether a string field holds exactly this text, without decoding it.
+    // Whether a string field holds exactly this text; decoded only when written with escapes.
     bool equals(Field field, QLatin1StringView text) const;
     // The whole text; the slices above point into it.
     const QByteArray &text() const { return m_text; }

@@ -20,6 +20,12 @@ public:
     QString message() const { return QString::fromStdString(what()); }
 };
 
+// A peer that did not answer within its deadline.
+class RealtimeTimeoutError : public RealtimeTransportError {
+public:
+    using RealtimeTransportError::RealtimeTransportError;
+};
+
 // One realtime connection. Each incoming JSON object arrives on message(); other JSON values
 // are ignored. A socket error or the end of the connection arrives once on failed() ("realtime
 // closed" when the socket closed).

@@ -51,6 +51,9 @@ private Q_SLOTS:
             QVERIFY_THROWS_EXCEPTION(ApiUrl::UnsafePathError, ApiUrl::append(base, path + "/result"));
         }
         QCOMPARE(ApiUrl::append(base, "/v1/t/" + ApiUrl::segment("a..b")).toEncoded(), QByteArray("http://h.example/v1/t/a..b"));
+        // A relative reference is held to the same rule.
+        QVERIFY_THROWS_EXCEPTION(ApiUrl::UnsafePathError, ApiUrl::resolve(base, "t/" + ApiUrl::segment(".a") + "/r"));
+        QCOMPARE(ApiUrl::resolve(base, "t/" + ApiUrl::segment("a.") + "/r").toEncoded(), QByteArray("http://h.example/t/a./r"));
 
         FakeService service;
         const AppConfig config = ApiClientTesting::configFor(service);

@@ -6,6 +6,15 @@ inline const char *const kJsonCases[] = {
     R"({})", R"( { "a" : [1, -2.5e+3, true, false, null, {"b": "c"}] } )", R"({"type":"x","payload":{}})",
     R"({"s":"\"\\\/\b\f\n\r\t\u00e9\ud83d\ude00"})", R"({"n":0})", R"({"n":-0.0e0})", R"([1,2])", R"("text")",
     R"(42)", R"(true)", R"(null)", "{\"a\":\"\xd0\xb8\"}",
+    // Numbers at the edges of a double's range.
+    R"({"n":1.7976931348623157e308})", R"({"n":-1e308})", R"({"n":4.9e-324})", R"({"n":1e-320})",
+    R"({"n":0e400})", R"({"n":-0.0e-999})",
+};
+
+// Grammatical, but out of a double's range: a strict reader refuses the whole text.
+inline const char *const kOutOfRangeCases[] = {
+    R"({"n":1e400})", R"({"n":-1E+400})", R"({"n":1e-400})", R"({"n":1.8e308})",
+    R"({"type":"x","payload":{"deep":[{"n":2e999}]}})",
 };
 
 // Not JSON by its grammar, though QJsonDocument lets a few of them pass.

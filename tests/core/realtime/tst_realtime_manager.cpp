@@ -501,6 +501,123 @@ private Q_SLOTS:
         QCOMPARE(delays().size(), 1);
     }
 
+    void messageOverOneMebibyteClosesAsLost()
+    {
+        QVERIFY(startLive());
+        FakeRealtimeConnection *c = conn(0);
+        // Just under the limit is an ordinary event.
+        const QByteArray head = "{\"type\":\"game.state\",\"streamId\":\"game:1\",\"sequence\":1,\"payload\":{\"pad\":\"";
+        const QByteArray tail = "\"},\"serverTime\":\"" + FakeRealtimeService::serverTime().toUtf8() + "\"}";
+        c->sendText(head + QByteArray(1024 * 1024 - head.size() - tail.size(), 'p') + tail);
+        QVERIFY(flush(0, 2));
+        QCOMPARE(sequences(), (QList<qint64>{1, 2}));
+
+        c->sendHugeText(400LL * 1024 * 1024);
+        QTRY_COMPARE(manager->phase(), Phase::reconnecting);
+        QVERIFY(manager->interrupted());
+        QCOMPARE(delays().size(), 1);
+        QTRY_VERIFY(c->isGone());
+        QVERIFY2(c->bytesSent() < 16LL * 1024 * 1024, qPrintable(QString::number(c->bytesSent())));
+        QCOMPARE(sequences(), (QList<qint64>{1, 2}));
+    }
+
+    // A peer that keeps the socket open but never answers the step counts as lost after 15 s.
+    void silentPeerStepsHaveDeadlines_data()
+    {
+        QTest::addColumn<int>("silentStep");
+        QTest::addColumn<Phase>("waitingIn");
+        QTest::newRow("upgrade") << 0 << Phase::connecting;
+        QTest::newRow("connection.authenticated") << 1 << Phase::authenticating;
+        QTest::newRow("stream.subscribed") << 2 << Phase::subscribing;
+    }
+
+    void silentPeerStepsHaveDeadlines()
+    {
+        QFETCH(int, silentStep);
+        QFETCH(Phase, waitingIn);
+        if (silentStep == 0)
+            service->setHandshake(FakeRealtimeService::Handshake::stall);
+        service->setAutoAuthenticate(silentStep != 1);
+        service->setAutoSubscribe(silentStep != 2);
+        auto started = manager->start({kGame});
+        QVERIFY(service->waitForConnections(1));
+        QTRY_COMPARE(manager->phase(), waitingIn);
+        QTest::qWait(20); // whatever the peer would send has arrived
+        clock->advance(14'999);
+        QCOMPARE(manager->phase(), waitingIn);
+        QVERIFY(log->events("realtime.connect_error").isEmpty());
+
+        clock->advance(1);
+        QTRY_COMPARE(manager->phase(), Phase::reconnecting);
+        QCOMPARE(log->events("realtime.connect_error").size(), 1);
+        QCOMPARE(log->events("realtime.connect_error").first().value("errorType").toString(),
+                 QStringLiteral("RealtimeTimeoutError"));
+        QCOMPARE(delays().size(), 1);
+        QTRY_VERIFY(conn(0)->isGone());
+        if (silentStep > 0)
+            QCOMPARE(conn(0)->closeCodeReceived(), 1001);
+
+        // The next attempt meets a peer that answers.
+        service->setHandshake(FakeRealtimeService::Handshake::accept);
+        service->setAutoAuthenticate(true);
+        service->setAutoSubscribe(true);
+        clock->advance(delays().first());
+        QTRY_COMPARE(manager->phase(), Phase::live);
+        clock->advance(15'000); // no deadline is left over
+        QCOMPARE(manager->phase(), Phase::live);
+        QCOMPARE(log->events("realtime.connect_error").size(), 1);
+    }
+
+    void outOfRangeNumberMakesTheWholeEventMalformed()
+    {
+        QVERIFY(startLive());
+        FakeRealtimeConnection *c = conn(0);
+        QTest::ignoreMessage(QtWarningMsg, QRegularExpression("^dropped a realtime frame that is not JSON"));
+        c->sendText("{\"type\":\"game.state\",\"streamId\":\"game:1\",\"sequence\":1,\"payload\":{\"score\":1e400},\"serverTime\":\""
+                    + FakeRealtimeService::serverTime().toUtf8() + "\"}");
+        QVERIFY(flush(0, 1)); // the same sequence, now well formed, is the first accepted
+        QCOMPARE(delivered.size(), 1);
+        QVERIFY(!delivered.first().payload().contains("score"));
+        QCOMPARE(acks(0), (QList<qint64>{1}));
+        QVERIFY(c->isOpen());
+    }
+
+    void escapedControlTypesReadAsTheirText()
+    {
+        service->setAutoAuthenticate(false);
+        service->setAutoSubscribe(false);
+        auto started = manager->start({kGame});
+        QVERIFY(service->waitForMessages(0, "connection.auth", 1));
+        conn(0)->sendText("{\"type\":\"connection.authentic\\u0061ted\"}");
+        QVERIFY(service->waitForMessages(0, "stream.subscribe", 1));
+        QCOMPARE(manager->phase(), Phase::subscribing);
+        conn(0)->sendText("{\"type\":\"stream\\u002esubscribed\"}");
+        QTRY_COMPARE(manager->phase(), Phase::live);
+    }
+
+    void everyFailedAttemptLogsItsError()
+    {
+        // The stalled attempt is replaced before it fails: its failure is still written.
+        service->setHandshake(FakeRealtimeService::Handshake::stall);
+        auto started = manager->start({kGame});
+        QVERIFY(service->waitForConnections(1));
+        service->setHandshake(FakeRealtimeService::Handshake::accept);
+        manager->onForeground();
+        clock->advance(0);
+        QTRY_COMPARE(manager->phase(), Phase::live);
+        QCOMPARE(log->events("realtime.connect_error").size(), 1);
+
+        // Refused upgrades: one error per attempt.
+        service->setHandshake(FakeRealtimeService::Handshake::refuse);
+        conn(1)->drop();
+        const qsizetype before = delays().size();
+        for (int attempt = 1; attempt <= 3; ++attempt) {
+            QTRY_COMPARE(delays().size(), before + attempt);
+            clock->advance(delays().last());
+            QTRY_COMPARE(log->events("realtime.connect_error").size(), 1 + attempt);
+        }
+    }
+
     void answersGoOutWithTheCallersId()
     {
         QVERIFY(startLive());

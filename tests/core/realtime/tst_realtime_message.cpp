@@ -25,6 +25,21 @@ private Q_SLOTS:
         QTest::addColumn<QByteArray>("text");
         for (const char *text : kNotJsonCases)
             QTest::newRow(text) << QByteArray(text);
+        for (const char *text : kOutOfRangeCases)
+            QTest::newRow(text) << QByteArray(text);
+        // Without an exponent, only a very long number leaves the range.
+        QTest::newRow("400 digits") << "{\"n\":1" + QByteArray(400, '0') + '}';
+        QTest::newRow("400 decimals") << "{\"n\":0." + QByteArray(400, '0') + "1}";
+    }
+
+    void outOfRangeCasesAreRefusedByTheFullParser()
+    {
+        for (const QByteArray text : {QByteArray(kOutOfRangeCases[0]), "{\"n\":1" + QByteArray(400, '0') + '}',
+                                      "{\"n\":0." + QByteArray(400, '0') + "1}"}) {
+            QJsonParseError error{};
+            QJsonDocument::fromJson(text, &error);
+            QCOMPARE(error.error, QJsonParseError::IllegalNumber);
+        }
     }
 
     void rejectsWhatIsNotJson()

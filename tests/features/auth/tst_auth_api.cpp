@@ -122,6 +122,32 @@ private Q_SLOTS:
         QCOMPARE(tokens.sessionId, std::nullopt);
     }
 
+    // A token goes into a header line: one with a control character is no token.
+    void tokensWithControlCharactersAreRefusedAtReceipt_data()
+    {
+        QTest::addColumn<QString>("access");
+        QTest::addColumn<QString>("refresh");
+        QTest::newRow("CRLF header injection") << QStringLiteral("tok\r\nX-Injected: 1") << QStringLiteral("R");
+        QTest::newRow("LF in refresh") << QStringLiteral("A") << QStringLiteral("R\nX: 1");
+        QTest::newRow("NUL") << QString(QStringLiteral("A") + QChar(0) + QStringLiteral("B")) << QStringLiteral("R");
+        QTest::newRow("tab") << QStringLiteral("A\tB") << QStringLiteral("R");
+        QTest::newRow("DEL") << QStringLiteral("A\x7f") << QStringLiteral("R");
+    }
+
+    void tokensWithControlCharactersAreRefusedAtReceipt()
+    {
+        QFETCH(QString, access);
+        QFETCH(QString, refresh);
+        FakeService service;
+        service.setAnswer("POST", QStringLiteral("/v1/auth/refresh"), FakeResponse::json(tokenAnswer(access, refresh, 1767225900000)));
+        AuthApi api(configFor(service));
+        QVERIFY_THROWS_EXCEPTION(DecodingError, waitTask(api.refresh(QStringLiteral("r-0"), QStringLiteral("id"))));
+        // Printable text of any script stays a token.
+        service.setAnswer("POST", QStringLiteral("/v1/auth/refresh"),
+                          FakeResponse::json(tokenAnswer(QStringLiteral("тоκен~!"), QStringLiteral("R"), 1767225900000)));
+        QCOMPARE(waitTask(api.refresh(QStringLiteral("r-0"), QStringLiteral("id"))).accessToken, QStringLiteral("тоκен~!"));
+    }
+
     // Expected code "" means a DecodingError rather than an AuthFailure.
     void failures_data()
     {

@@ -2,6 +2,7 @@
 
 #include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
+#include "core/network/http_types.h"
 
 namespace {
 
@@ -13,13 +14,23 @@ QString requiredText(const QJsonObject &object, const QString &key)
     return value.toString();
 }
 
+// A token travels in a header value: one with CR, LF or another control character would
+// write header lines of its own.
+QString requiredToken(const QJsonObject &object, const QString &key)
+{
+    QString token = requiredText(object, key);
+    if (!HttpHeaderValue::isSafe(QStringView(token)))
+        throw DecodingError(QStringLiteral("token record has a \"%1\" with a control character").arg(key));
+    return token;
+}
+
 } // namespace
 
 AuthTokens AuthTokens::fromJson(const QJsonObject &object)
 {
     AuthTokens tokens;
-    tokens.accessToken = requiredText(object, QStringLiteral("accessToken"));
-    tokens.refreshToken = requiredText(object, QStringLiteral("refreshToken"));
+    tokens.accessToken = requiredToken(object, QStringLiteral("accessToken"));
+    tokens.refreshToken = requiredToken(object, QStringLiteral("refreshToken"));
     const std::optional<QDateTime> expiry = IsoDateTime::parse(requiredText(object, QStringLiteral("accessExpiresAt")));
     if (!expiry)
         throw DecodingError(QStringLiteral("token record has an unreadable \"accessExpiresAt\""));

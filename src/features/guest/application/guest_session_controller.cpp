@@ -3,6 +3,7 @@
 #include "core/async/late_answer_guard.h"
 #include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
+#include "core/network/http_types.h"
 #include "platform/clock.h"
 
 
@@ -26,6 +27,9 @@ GuestSessionController::Answer GuestSessionController::readAnswer(const QJsonObj
     const std::optional<QString> token = JsonRead::optionalString(answer, QStringLiteral("accessToken"));
     if (!token)
         throw DecodingError(QStringLiteral("guest session answer without accessToken"));
+    // The token goes into a header line, where a control character would start a line of its own.
+    if (!HttpHeaderValue::isSafe(QStringView(*token)))
+        throw DecodingError(QStringLiteral("guest session answer with a control character in accessToken"));
     const std::optional<QDateTime> expiresAt =
         IsoDateTime::parse(JsonRead::string(answer, QStringLiteral("expiresAt")));
     if (!expiresAt)

@@ -110,6 +110,17 @@ private Q_SLOTS:
         QCOMPARE(service.requests().size(), 2); // an active token is handed out without a request
     }
 
+    void tokenWithAControlCharacterIsRefusedAtReceipt()
+    {
+        TestPlatform platform;
+        FakeService service;
+        service.enqueue("POST", session, sessionAnswer("g\\r\\nX-Injected: 1"));
+        GuestSessionController controller(std::make_shared<GuestApi>(configFor(service.baseUrl())));
+        QVERIFY_THROWS_EXCEPTION(DecodingError, waitTask(controller.create(QStringLiteral("t1"), QStringLiteral("Лиса"))));
+        QVERIFY(!controller.hasSession());
+        QCOMPARE(platform.keychain.writes(), 0);
+    }
+
     void restore()
     {
         TestPlatform platform;
