@@ -80,7 +80,8 @@ QUrl Navigator::pageUrl(Page page)
     case Page::AuthFlow: return file("features/auth/presentation/AuthFlow.qml");
     case Page::GuestJourney: return file("features/guest/presentation/GuestJourney.qml");
     case Page::EditProfile: return file("presentation_v4/product_sections/R4EditProfileScreen.qml");
-    case Page::ProfilePendingPage: return file("presentation_v4/product_sections/ProfilePendingPage.qml");
+    case Page::LegalScreen: return file("presentation_v4/product_sections/R4LegalScreen.qml");
+    case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     }
     return {};
 }

@@ -36,7 +36,7 @@ R4Card {
                     color: ArenaTheme.primary
                     opacity: parent.hovered ? 0.12 : 0
                 }
-                R4PlayerAvatar { anchors.fill: parent; seed: 0; size: 60; avatarKey: header.avatarKey }
+                R4Avatar { anchors.fill: parent; size: 60; avatarKey: header.avatarKey }
             }
 
             ColumnLayout {

@@ -30,14 +30,16 @@ R4DetailScaffold {
         }
     }
 
-    appBar: ProfileTitleBar {
+    appBar: R4TitleBar {
         title: "Мои данные"
-        ArenaButton {
-            objectName: "editProfileTitleSave"
-            text: page.editState.saveText
-            enabled: !page.editState.busy
-            onClicked: page.editState.startSave()
-        }
+        actions: [
+            ArenaButton {
+                objectName: "editProfileTitleSave"
+                text: page.editState.saveText
+                enabled: !page.editState.busy
+                onClicked: page.editState.startSave()
+            }
+        ]
     }
 
     Flickable {
@@ -70,10 +72,9 @@ R4DetailScaffold {
                     Accessible.role: Accessible.Button
                     Accessible.name: "Изменить фото профиля"
 
-                    R4PlayerAvatar {
+                    R4Avatar {
                         anchors.fill: parent
                         visible: !page.editState.hasPendingPhoto
-                        seed: 0
                         size: 76
                         avatarKey: page.editState.avatar
                     }

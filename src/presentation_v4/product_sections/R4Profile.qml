@@ -8,10 +8,10 @@ Item {
     id: root
     objectName: "profileSection"
     // The session controller and the clients, as the shell hands them down.
-    property ProfileClients clients: null
+    property ProductClients clients: null
     // True while the profile is the selected section.
     property bool sectionVisible: true
-    // Opens the notification inbox (the shell's); without it a page stands in.
+    // Opens the notification inbox (the shell's).
     property var notificationsAction: null
     readonly property R4ProfileState profileState: state
 
@@ -117,10 +117,12 @@ Item {
                     }
                 }
 
-                ProfileReadinessCard {
+                R4ProfileReadiness {
                     Layout.fillWidth: true
-                    line: state.readinessLine
-                    onTap: function() { state.edit(false) }
+                    // The list's spacing stands for the space after the card.
+                    Layout.bottomMargin: -12
+                    profile: state.profile
+                    tapAction: function() { state.edit(false) }
                 }
 
                 // Stands where the league summary goes until it is built.
@@ -178,8 +180,7 @@ Item {
                         ProfileLinkRow {
                             objectName: "quickNotifications"; Layout.fillWidth: true
                             iconName: "notifications_none"; text: "Уведомления"; subtitle: "События турниров"
-                            onClicked: root.notificationsAction ? root.notificationsAction()
-                                                                : state.open(R4ProfileState.Notifications)
+                            onClicked: if (root.notificationsAction) root.notificationsAction()
                         }
                         ProfileLinkRow {
                             objectName: "quickFamily"; Layout.fillWidth: true

@@ -21,7 +21,6 @@
 class AccessTokenProvider;
 class ClockTimer;
 class ProductRepository;
-class ProfileClients;
 
 // The page "Мои данные": the tournament data (name, surname, city, birth date), the public look
 // (avatar or own photo, full name or nickname, what the profile shows) and the save, which

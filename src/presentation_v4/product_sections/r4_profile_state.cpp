@@ -8,7 +8,7 @@
 #include "features/product/data/product_repository.h"
 #include "features/ratings/data/rating_api.h"
 #include "presentation_v4/product_sections/profile_birth_date.h"
-#include "presentation_v4/product_sections/profile_clients.h"
+#include "presentation_v4/product_sections/product_clients.h"
 #include "presentation_v4/product_sections/r4_edit_profile_screen_state.h"
 
 #include <QJsonArray>
@@ -39,6 +39,12 @@ QCoro::Task<std::pair<T, std::exception_ptr>> settled(QCoro::Task<T> task)
 // Built outside the coroutines: GCC 12 cannot take QStringLiteral in a braced list there.
 QVariantMap pageProperties(const char *name, const QVariant &value) { return {{QString::fromLatin1(name), value}}; }
 
+// The set's product client, kept alive by the set for as long as a page uses it.
+std::shared_ptr<ProductRepository> sharedProduct(const std::shared_ptr<ProductClientSet> &set)
+{
+    return std::shared_ptr<ProductRepository>(set, &set->product());
+}
+
 // A number or a text as the header shows it; nothing for any other value.
 std::optional<QString> shownValue(const QJsonValue &value)
 {
@@ -66,7 +72,7 @@ R4ProfileState::R4ProfileState(QObject *parent)
 
 R4ProfileState::~R4ProfileState() = default;
 
-void R4ProfileState::setClients(ProfileClients *clients)
+void R4ProfileState::setClients(ProductClients *clients)
 {
     if (m_clients == clients)
         return;
@@ -103,14 +109,13 @@ void R4ProfileState::reload()
 
 QCoro::Task<QVariant> R4ProfileState::fetch()
 {
-    QPointer<ProfileClients> clients = m_clients;
+    QPointer<ProductClients> clients = m_clients;
     if (!clients || !clients->controller())
         throw std::runtime_error("the profile has no session");
-    std::shared_ptr<ProductRepository> product = clients->product();
-    std::shared_ptr<RatingApi> ratings = clients->ratings();
+    const std::shared_ptr<ProductClientSet> set = clients->set();
     const QString token = co_await clients->controller()->validAccessToken();
-    auto profileTask = settled(product->profile(token));
-    auto leaguesTask = settled(ratings->ageLeagues(token));
+    auto profileTask = settled(set->product().profile(token));
+    auto leaguesTask = settled(set->ratings().ageLeagues(token));
     auto [profile, profileFailure] = co_await profileTask;
     auto [leagues, leaguesFailure] = co_await leaguesTask;
     if (profileFailure)
@@ -127,20 +132,6 @@ QString R4ProfileState::profileBirthDateRow(const QJsonValue &value)
 {
     const std::optional<QDate> date = profileBirthDate(value);
     return date ? profileBirthDateText(*date) : QStringLiteral("Укажите дату рождения");
-}
-
-QString R4ProfileState::readinessLine(const QJsonObject &profile)
-{
-    const QString name = JsonRead::string(JsonRead::object(profile, kPublic), QStringLiteral("displayName")).trimmed();
-    const QJsonObject account = JsonRead::object(profile, kPrivate);
-    QStringList missing;
-    if (name.toUcs4().size() < 2 || name == QStringLiteral("Игрок"))
-        missing << QStringLiteral("имя");
-    if (JsonRead::string(account, QStringLiteral("city")).trimmed().isEmpty())
-        missing << QStringLiteral("город");
-    if (JsonRead::string(account, QStringLiteral("dateOfBirth")).isEmpty())
-        missing << QStringLiteral("дату рождения");
-    return missing.isEmpty() ? QString() : QStringLiteral("Укажите ") + missing.join(QStringLiteral(", "));
 }
 
 QString R4ProfileState::avatarKey() const
@@ -200,7 +191,7 @@ QString R4ProfileState::birthDateRow() const
     return profileBirthDateRow(JsonRead::object(profile(), kPrivate).value(QStringLiteral("dateOfBirth")));
 }
 
-bool R4ProfileState::subscriptionShown() const { return m_clients && m_clients->subscriptionShown(); }
+bool R4ProfileState::subscriptionShown() const { return m_clients && m_clients->set()->config.liveBillingPilotEnabled(); }
 
 QString R4ProfileState::destinationTitle(Destination destination)
 {
@@ -208,7 +199,6 @@ QString R4ProfileState::destinationTitle(Destination destination)
     case Destination::Favorites: return QStringLiteral("Избранное");
     case Destination::History: return QStringLiteral("История");
     case Destination::Leagues: return QStringLiteral("Мои лиги");
-    case Destination::Notifications: return QStringLiteral("Уведомления");
     case Destination::Family: return QStringLiteral("Семья");
     case Destination::Subscription: return QStringLiteral("Мой абонемент");
     case Destination::Settings: return QStringLiteral("Настройки");
@@ -230,7 +220,7 @@ QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
     const QJsonObject current = profile();
     // The page takes its state over once it is shown (see R4EditProfileScreenState::setView).
     QPointer<R4EditProfileScreenState> state = new R4EditProfileScreenState(
-        m_clients->controller(), m_clients->product(), JsonRead::object(current, kPublic),
+        m_clients->controller(), sharedProduct(m_clients->set()), JsonRead::object(current, kPublic),
         JsonRead::object(current, kPrivate), choosePhoto, m_adminLocked);
     QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     const LateAnswerGuard guard(this);
@@ -245,8 +235,9 @@ QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
 QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
 {
     const LateAnswerGuard guard(this);
-    co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::ProfilePendingPage),
-                                                  pageProperties("title", destinationTitle(destination)));
+    // The documents page has its own entry; the others stand as the pending page until built.
+    const Navigator::Page page = destination == Destination::Legal ? Navigator::Page::LegalScreen : Navigator::Page::PendingPage;
+    co_await Navigator::instance()->pushForResult(QVariant::fromValue(page), pageProperties("title", destinationTitle(destination)));
     if (guard && reloadsAfter(destination))
         reload();
 }

@@ -10,7 +10,7 @@
 #include <QCoro/QCoroTask>
 
 class LoadState;
-class ProfileClients;
+class ProductClients;
 
 // The "Кабинет" section: loads the profile together with the age-league answer, shows the
 // header, the player's data and what is still missing, and opens the player's pages. The edit
@@ -19,7 +19,7 @@ class ProfileClients;
 class R4ProfileState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(ProfileClients *clients READ clients WRITE setClients NOTIFY clientsChanged)
+    Q_PROPERTY(ProductClients *clients READ clients WRITE setClients NOTIFY clientsChanged)
     // True while the profile is the selected section; turning true loads again.
     Q_PROPERTY(bool sectionVisible READ sectionVisible WRITE setSectionVisible NOTIFY sectionVisibleChanged)
     Q_PROPERTY(LoadState *load READ load CONSTANT)
@@ -33,13 +33,13 @@ class R4ProfileState : public QObject {
     Q_PROPERTY(QString nameRow READ nameRow NOTIFY changed)
     Q_PROPERTY(QString cityRow READ cityRow NOTIFY changed)
     Q_PROPERTY(QString birthDateRow READ birthDateRow NOTIFY changed)
-    // "Укажите имя, город": what tournaments still need; empty when nothing is missing.
-    Q_PROPERTY(QString readinessLine READ readinessLine NOTIFY changed)
+    // The whole profile answer, for the readiness card.
+    Q_PROPERTY(QJsonObject profile READ profile NOTIFY changed)
     Q_PROPERTY(bool subscriptionShown READ subscriptionShown NOTIFY clientsChanged)
 
 public:
     // The pages the section opens besides the edit page.
-    enum class Destination { Favorites, History, Leagues, Notifications, Family, Subscription, Settings, Security, Legal, Support };
+    enum class Destination { Favorites, History, Leagues, Family, Subscription, Settings, Security, Legal, Support };
     Q_ENUM(Destination)
 
     explicit R4ProfileState(QObject *parent = nullptr);
@@ -47,15 +47,13 @@ public:
 
     // The birth date row: "07.05.2012", or "Укажите дату рождения".
     static QString profileBirthDateRow(const QJsonValue &value);
-    // What the profile lacks for tournaments, as the readiness card says it.
-    static QString readinessLine(const QJsonObject &profile);
     // The title of a destination's page.
     static QString destinationTitle(Destination destination);
     // Whether closing that page makes the profile load again.
     static bool reloadsAfter(Destination destination) { return destination == Destination::Settings; }
 
-    ProfileClients *clients() const { return m_clients; }
-    void setClients(ProfileClients *clients);
+    ProductClients *clients() const { return m_clients; }
+    void setClients(ProductClients *clients);
     bool sectionVisible() const { return m_visible; }
     void setSectionVisible(bool visible);
     LoadState *load() const { return m_load; }
@@ -71,7 +69,6 @@ public:
     QString nameRow() const;
     QString cityRow() const;
     QString birthDateRow() const;
-    QString readinessLine() const { return readinessLine(profile()); }
     bool subscriptionShown() const;
 
     Q_INVOKABLE void reload();
@@ -93,7 +90,7 @@ private:
     QCoro::Task<QVariant> fetch();
     void loadOnce();
 
-    QPointer<ProfileClients> m_clients;
+    QPointer<ProductClients> m_clients;
     LoadState *m_load;
     bool m_visible = true;
     bool m_adminLocked = false;

@@ -13,7 +13,7 @@
 #include "app/navigator.h"
 #include "features/auth/application/auth_controller.h"
 #include "platform/file_chooser_channel.h"
-#include "presentation_v4/product_sections/profile_clients.h"
+#include "presentation_v4/product_sections/product_clients.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -30,7 +30,7 @@ struct ProfileFixture {
     FakeService service;
     AppConfig config = configFor(service);
     AuthController controller{std::make_shared<AuthApi>(config), SecureSessionStore()};
-    ProfileClients clients{&controller, config};
+    ProductClients clients{&controller, config};
     QmlHarness harness;
     QTemporaryDir files;
     // What the file chooser answers next: a path, or nothing for a cancelled panel.
@@ -60,13 +60,15 @@ struct ProfileFixture {
         });
     }
 
+    std::shared_ptr<ProductRepository> product() const { return {clients.set(), &clients.set()->product()}; }
+
     // The page stack the profile's pages are pushed on, with an optional first page.
     QQuickItem *loadStack(const QByteArray &firstPage = "R4Background {}")
     {
         QQuickItem *root = harness.loadText("import QtQuick\nimport QtQuick.Controls.Basic\nimport Velmora\n"
                                             "StackView {\n"
                                             "  id: stack\n"
-                                            "  property ProfileClients clients\n"
+                                            "  property ProductClients clients\n"
                                             "  Component.onCompleted: Navigator.stack = stack\n"
                                             "  initialItem: " + firstPage + "\n"
                                             "}\n",

@@ -45,7 +45,7 @@ struct Page : ProfileFixture {
     {
         clock.install();
         loadStack();
-        state = new State(&controller, clients.product(), publicProfile, privateAccount, choosePhoto, adminLocked);
+        state = new State(&controller, product(), publicProfile, privateAccount, choosePhoto, adminLocked);
         Navigator::instance()->push(QVariant::fromValue(Navigator::Page::EditProfile),
                                     {{QStringLiteral("editState"), QVariant::fromValue(state.data())}});
         if (!QmlHarness::waitFor([this] { return scene(QStringLiteral("editProfileSave")) != nullptr; }))

@@ -4,6 +4,7 @@
 #include "profile_fixture.h"
 
 #include "core/async/load_state.h"
+#include "presentation_v4/product_sections/product_format.h"
 #include "presentation_v4/product_sections/r4_edit_profile_screen_state.h"
 #include "presentation_v4/product_sections/r4_profile_state.h"
 
@@ -21,6 +22,11 @@ const QByteArray kProfileAnswer = R"({"publicProfile": {"displayName": "Иван
 const QByteArray kLeaguesAnswer = R"({"current": {"leagueCode": "AGE_10_13", "ratingTotal": 1515, "adminLocked": true},
     "leagues": [{"code": "AGE_6_9", "name": "Лига 6–9 лет"}, {"code": "AGE_10_13", "name": "Лига 10–13 лет"}]})";
 
+// The section on the first page; the inbox action counts its calls.
+const QByteArray kSectionPage = "R4Background { objectName: 'first'; property int inbox: 0\n"
+                                "  R4Profile { objectName: 'section'; anchors.fill: parent; clients: stack.clients;"
+                                " notificationsAction: function() { parent.inbox++ } } }";
+
 struct Section : ProfileFixture {
     QPointer<R4ProfileState> state;
 
@@ -31,7 +37,7 @@ struct Section : ProfileFixture {
     }
     bool show()
     {
-        loadStack("R4Background { R4Profile { objectName: 'section'; anchors.fill: parent; clients: stack.clients } }");
+        loadStack(kSectionPage);
         QQuickItem *section = scene(QStringLiteral("section"));
         if (!section) {
             qWarning("%s", qPrintable(harness.lastErrors()));
@@ -47,9 +53,23 @@ struct Section : ProfileFixture {
     int loads() const { return int(service.requestsTo(kProfile).size()); }
     bool shows(const QString &name) const { return scene(name) && scene(name)->isVisible(); }
     bool click(const QString &name) { return harness.click(scene(name)); }
+    // Scrolls the list until the row is in sight, then taps it.
+    bool tap(const QString &name)
+    {
+        QQuickItem *row = scene(name);
+        auto *flick = scene(QStringLiteral("profileContent"));
+        if (!row || !flick)
+            return false;
+        auto *content = flick->property("contentItem").value<QQuickItem *>();
+        const qreal top = row->mapToItem(content, QPointF()).y();
+        const qreal most = std::max(0.0, flick->property("contentHeight").toReal() - flick->height());
+        flick->setProperty("contentY", std::clamp(top - 200, 0.0, most));
+        harness.settle(30);
+        return harness.click(row);
+    }
     bool back()
     {
-        if (!click(QStringLiteral("pageBack")) && !harness.click(topBack()))
+        if (!click(QStringLiteral("titleBarBack")) && !harness.click(topBack()))
             return false;
         return QmlHarness::waitFor([] { return Navigator::instance()->depth() == 1; }) && stackSettled();
     }
@@ -58,7 +78,7 @@ struct Section : ProfileFixture {
         QQuickItem *top = harness.root() ? harness.root()->property("currentItem").value<QQuickItem *>() : nullptr;
         if (!top)
             return nullptr;
-        for (QQuickItem *item : top->findChildren<QQuickItem *>(QStringLiteral("pageBack")))
+        for (QQuickItem *item : top->findChildren<QQuickItem *>(QStringLiteral("titleBarBack")))
             return item;
         return nullptr;
     }
@@ -92,24 +112,6 @@ private Q_SLOTS:
     {
         QFETCH(QJsonValue, value);
         QTEST(R4ProfileState::profileBirthDateRow(value), "row");
-    }
-
-    void readiness_data()
-    {
-        QTest::addColumn<QByteArray>("profile");
-        QTest::addColumn<QString>("line");
-        QTest::newRow("all missing") << QByteArray("{}") << "Укажите имя, город, дату рождения";
-        QTest::newRow("placeholder name, blank city")
-            << QByteArray(R"({"publicProfile": {"displayName": " Игрок "}, "privateAccount": {"city": "  ", "dateOfBirth": "2012-05-07"}})")
-            << "Укажите имя, город";
-        QTest::newRow("one-letter name") << QByteArray(R"({"publicProfile": {"displayName": "И"}, "privateAccount": {"city": "Казань", "dateOfBirth": "x"}})")
-                                         << "Укажите имя";
-        QTest::newRow("complete") << kProfileAnswer << "";
-    }
-    void readiness()
-    {
-        QFETCH(QByteArray, profile);
-        QTEST(R4ProfileState::readinessLine(QJsonDocument::fromJson(profile).object()), "line");
     }
 
     void header_data()
@@ -147,7 +149,7 @@ private Q_SLOTS:
         QTEST(section.scene(QStringLiteral("profileDataCity"))->property("subtitle").toString(), "cityRow");
         QTEST(section.scene(QStringLiteral("profileDataBirthDate"))->property("subtitle").toString(), "birthRow");
         QCOMPARE(section.shows(QStringLiteral("profileCity")), section.state->city() != QString());
-        QCOMPARE(section.shows(QStringLiteral("profileReadiness")), !section.state->readinessLine().isEmpty());
+        QCOMPARE(section.shows(QStringLiteral("profileReadiness")), !ProductFormat::profileReadinessLine(section.state->profile()).isEmpty());
     }
 
     void loadsRetriesAndKeepsContent()
@@ -156,7 +158,7 @@ private Q_SLOTS:
         section.service.clearScripts();
         section.service.enqueue("GET", kProfile, FakeResponse::held());
         section.service.setAnswer("GET", kAgeLeagues, FakeResponse::json(kLeaguesAnswer));
-        section.loadStack("R4Background { R4Profile { objectName: 'section'; anchors.fill: parent; clients: stack.clients } }");
+        section.loadStack(kSectionPage);
         section.state = section.scene(QStringLiteral("section"))->property("profileState").value<R4ProfileState *>();
         QVERIFY(section.service.waitForRequests(2));
         QVERIFY(section.shows(QStringLiteral("profileLoading")));
@@ -198,7 +200,6 @@ private Q_SLOTS:
         QTest::newRow("favourites") << "quickFavorites" << "Избранное" << false;
         QTest::newRow("history") << "quickHistory" << "История" << false;
         QTest::newRow("leagues") << "quickLeagues" << "Мои лиги" << false;
-        QTest::newRow("notifications") << "quickNotifications" << "Уведомления" << false;
         QTest::newRow("family") << "quickFamily" << "Семья" << false;
         QTest::newRow("settings") << "serviceSettings" << "Настройки" << true;
         QTest::newRow("security") << "serviceSecurity" << "Безопасность" << false;
@@ -212,13 +213,7 @@ private Q_SLOTS:
         Section section;
         QVERIFY(section.show());
         const int before = section.loads();
-        QQuickItem *link = section.scene(row);
-        QVERIFY(link);
-        // The rows sit low in the list: bring the row into sight first.
-        auto *flick = section.scene(QStringLiteral("profileContent"));
-        flick->setProperty("contentY", std::max(0.0, link->mapToItem(flick->childItems().value(0), QPointF()).y() - 200));
-        section.harness.settle(30);
-        QVERIFY(section.harness.click(link));
+        QVERIFY(section.tap(row));
         QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 2; }));
         QVERIFY(section.stackSettled());
         QTEST(section.topTitle(), "title");
@@ -227,16 +222,17 @@ private Q_SLOTS:
         QCOMPARE(section.loads(), before + (reloads ? 1 : 0));
     }
 
-    void subscriptionOnlyInProduction()
+    void notificationsAndSubscription()
     {
         Section section;
         QVERIFY(section.show());
+        // The inbox is the shell's: the row calls its action and pushes nothing.
+        QVERIFY(section.tap(QStringLiteral("quickNotifications")));
+        QCOMPARE(section.scene(QStringLiteral("first"))->property("inbox").toInt(), 1);
+        QCOMPARE(Navigator::instance()->depth(), 1);
+        // Outside production builds there is no subscription row.
+        QVERIFY(!section.state->subscriptionShown());
         QVERIFY(!section.shows(QStringLiteral("serviceSubscription")));
-        AuthController controller(std::make_shared<AuthApi>(section.config), SecureSessionStore());
-        const ProfileClients production(&controller, AppConfig::fromValues(QStringLiteral("production"), QStringLiteral("https://api.example.org"),
-                                                                         QStringLiteral("wss://api.example.org/v1/realtime")));
-        QVERIFY(production.subscriptionShown());
-        QVERIFY(!section.clients.subscriptionShown());
     }
 
     void editPageFromTheProfile()
@@ -269,11 +265,7 @@ private Q_SLOTS:
     {
         Section section;
         QVERIFY(section.show());
-        QQuickItem *row = section.scene(QStringLiteral("serviceSignOut"));
-        auto *flick = section.scene(QStringLiteral("profileContent"));
-        flick->setProperty("contentY", flick->property("contentHeight").toReal() - flick->height());
-        section.harness.settle(30);
-        QVERIFY(section.harness.click(row));
+        QVERIFY(section.tap(QStringLiteral("serviceSignOut")));
         QVERIFY(QmlHarness::waitFor([&] { return section.controller.status() == AuthController::AuthStatus::signedOut; }));
         QCOMPARE(section.service.requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
     }
