@@ -56,6 +56,11 @@ foreach(k RANGE 1 5)
   velmora_render_svg(assets/production_visuals/avatar_lobby_${k}_v2.png 256 256)
 endforeach()
 
+# The result page's place pictures.
+foreach(name IN ITEMS place-1 place-2 place-3 participant)
+  velmora_render_svg(assets/production_visuals/placement_rewards/${name}.png 512 512)
+endforeach()
+
 # The tournament trophies "trophy-01" to "trophy-10".
 foreach(n RANGE 1 10)
   string(LENGTH "${n}" digits)

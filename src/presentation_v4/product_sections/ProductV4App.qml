@@ -105,8 +105,9 @@ Item {
 
     Component {
         id: liveGame
-        LiveGamePlaceholder {
-            clients: app.clients
+        LiveGameScreen {
+            tokenProvider: app.clients.controller
+            api: app.clients.gameplay
             launch: app.activeGame
             finishedAction: function() { app.gameFinished() }
             leftAction: function() { app.gameLeft() }

@@ -41,10 +41,13 @@ class ProductClients : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("The product shell makes its clients.")
     Q_PROPERTY(AuthController *controller READ controller CONSTANT)
+    // The live game page's client of the game runtime.
+    Q_PROPERTY(GameplayApi *gameplay READ gameplay CONSTANT)
 public:
     ProductClients(AuthController *controller, const AppConfig &config, QObject *parent = nullptr);
 
     AuthController *controller() const { return m_controller; }
+    GameplayApi *gameplay() const { return &m_set->gameplay(); }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
 
 private:

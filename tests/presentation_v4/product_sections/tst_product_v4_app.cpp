@@ -68,6 +68,9 @@ private:
     bool shown(const char *name) const { return shownItem(*harness, QString::fromLatin1(name)); }
     QQuickItem *item(const char *name) const { return harness->findInScene(QString::fromLatin1(name)); }
     bool inputAllowed() const { return item("shellApplication")->isEnabled(); }
+    // The live game page's state: its result page's "Завершить просмотр" and its leave dialog's
+    // "Выйти" run the shell's callbacks.
+    QObject *liveGame() const { return item("liveGameScreen")->findChild<QObject *>(QStringLiteral("liveGameState")); }
     bool pressRetry(const char *panel)
     {
         return harness->click(item(panel)->findChild<QQuickItem *>(QStringLiteral("r4ActionButton")));
@@ -193,31 +196,31 @@ private Q_SLOTS:
         // A running game never opens by itself: Home offers the way back.
         QVERIFY(QmlHarness::waitFor([&] { return shown("resumeGame") && inputAllowed(); }));
         QVERIFY(harness->click(item("resumeGame")->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
-        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGamePlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGameScreen"); }));
         QVERIFY(!item("desktopNavigation") && !item("bottomNavigation"));
-        QCOMPARE(item("liveGamePlaceholder")->property("launch").toMap().value(QStringLiteral("sessionId")).toString(),
+        QCOMPARE(item("liveGameScreen")->property("launch").toMap().value(QStringLiteral("sessionId")).toString(),
                  QStringLiteral("s-1"));
 
         // Finished: the waiting panel while the server is asked again, then Rating; a game that is
         // still running opens again at once.
         f->service.enqueue("GET", activePath, FakeResponse::held());
-        QVERIFY(harness->click(item("liveGameFinished")));
+        QVERIFY(QMetaObject::invokeMethod(liveGame(), "finishViewing"));
         QVERIFY(QmlHarness::waitFor([&] { return shown("activeGameWaiting") && f->service.heldCount() == 1; }));
         QCOMPARE(app->selected(), 2);
         QVERIFY(f->service.release(FakeResponse::json(runningGame)));
-        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGamePlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGameScreen"); }));
         QCOMPARE(requestsTo(activePath), 2);
 
         f->service.enqueue("GET", activePath, FakeResponse::json(noGame));
-        QVERIFY(harness->click(item("liveGameFinished")));
+        QVERIFY(QMetaObject::invokeMethod(liveGame(), "finishViewing"));
         QVERIFY(QmlHarness::waitFor([&] { return shown("ratingSection"); }));
         QCOMPARE(requestsTo(activePath), 3);
 
         // Left: the Tournaments section, no new check, and no way back.
         f->service.enqueue("GET", activePath, FakeResponse::json(runningGame));
         app->retryActiveGame();
-        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGamePlaceholder"); }));
-        QVERIFY(harness->click(item("liveGameLeft")));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGameScreen"); }));
+        QVERIFY(QMetaObject::invokeMethod(liveGame(), "confirmLeave"));
         QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentsSection"); }));
         QCOMPARE(app->selected(), 1);
         QCOMPARE(requestsTo(activePath), 4);
