@@ -235,9 +235,12 @@ QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
 QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
 {
     const LateAnswerGuard guard(this);
-    // The documents page has its own entry; the others stand as the pending page until built.
-    const Navigator::Page page = destination == Destination::Legal ? Navigator::Page::LegalScreen : Navigator::Page::PendingPage;
-    co_await Navigator::instance()->pushForResult(QVariant::fromValue(page), pageProperties("title", destinationTitle(destination)));
+    // The documents page is built; the others stand as the pending page until they are.
+    const bool legal = destination == Destination::Legal;
+    const QVariantMap properties = legal ? pageProperties("controller", QVariant::fromValue(m_clients ? m_clients->controller() : nullptr))
+                                         : pageProperties("title", destinationTitle(destination));
+    co_await Navigator::instance()->pushForResult(
+        QVariant::fromValue(legal ? Navigator::Page::LegalScreen : Navigator::Page::PendingPage), properties);
     if (guard && reloadsAfter(destination))
         reload();
 }

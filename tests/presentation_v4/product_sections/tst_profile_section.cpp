@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTest::newRow("family") << "quickFamily" << "Семья" << false;
         QTest::newRow("settings") << "serviceSettings" << "Настройки" << true;
         QTest::newRow("security") << "serviceSecurity" << "Безопасность" << false;
-        QTest::newRow("documents") << "serviceLegal" << "Правила и конфиденциальность" << false;
+        QTest::newRow("documents") << "serviceLegal" << "" << false;
         QTest::newRow("support") << "serviceSupport" << "Обратная связь" << false;
     }
     void opensEveryPage()
@@ -216,7 +216,11 @@ private Q_SLOTS:
         QVERIFY(section.tap(row));
         QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 2; }));
         QVERIFY(section.stackSettled());
-        QTEST(section.topTitle(), "title");
+        QFETCH(QString, title);
+        // The documents page is the built one; the others are the pending page with their title.
+        QQuickItem *top = section.harness.root()->property("currentItem").value<QQuickItem *>();
+        QCOMPARE(top->objectName(), title.isEmpty() ? QStringLiteral("legalScreen") : QStringLiteral("pendingPage"));
+        QCOMPARE(section.topTitle(), title);
         QVERIFY(section.back());
         section.harness.settle(100);
         QCOMPARE(section.loads(), before + (reloads ? 1 : 0));
