@@ -87,6 +87,9 @@ QUrl Navigator::pageUrl(Page page)
     case Page::RequiredLegalGate: return file("features/product/presentation/RequiredLegalGate.qml");
     case Page::LegalConfirmationsScreen: return file("features/product/presentation/LegalConfirmationsScreen.qml");
     case Page::TournamentIdentityScreen: return file("features/product/presentation/TournamentIdentityScreen.qml");
+    case Page::EditProfile: return file("presentation_v4/product_sections/R4EditProfileScreen.qml");
+    case Page::LegalScreen: return file("presentation_v4/product_sections/R4LegalScreen.qml");
+    case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     }
     return {};
 }

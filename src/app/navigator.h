@@ -40,6 +40,9 @@ public:
         RequiredLegalGate,
         LegalConfirmationsScreen,
         TournamentIdentityScreen,
+        EditProfile,
+        LegalScreen,
+        PendingPage,
     };
     Q_ENUM(Page)
 

@@ -2,12 +2,16 @@
 
 #include <algorithm>
 
+#include <QBuffer>
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QImage>
+#include <QImageWriter>
 #include <QUuid>
 
-// Profile, settings, avatar upload, legal confirmations, tournament identity, home promotion,
-// news, support feedback and account deletion. Any bearer token is accepted for now; a request
+// Profile (edits kept for the run), settings, avatar upload (kept and served back by the avatar
+// routes), legal confirmations, tournament identity, home promotion, news, support feedback and
+// account deletion. Any bearer token is accepted for now; a request
 // without one gets 401. The legal documents and the tournament identity are kept per account: a
 // newly registered account starts with none accepted, the demo account with all.
 
@@ -15,20 +19,21 @@ namespace {
 
 SandboxResponse noToken() { return SandboxResponse::error(401, "UNAUTHORIZED", "Нужна авторизация"); }
 
+// The profile as the server answers it: the public part, the private account, the statistics
+// and the display settings.
 QJsonObject defaultProfile()
 {
     return QJsonObject{{"id", "p-ivan"},
-                       {"displayName", "Иван"},
-                       {"firstName", "Иван"},
-                       {"lastName", "Петров"},
-                       {"city", "Казань"},
-                       {"dateOfBirth", "2014-03-18"},
-                       {"email", "ivan@example.org"},
-                       {"avatarKey", "avatar-neon-bird"},
-                       {"leagueCode", "JUNIOR"},
-                       {"rating", 1480},
-                       {"tournamentCount", 23},
-                       {"isParent", true},
+                       {"publicProfile", QJsonObject{{"displayName", "Иван Петров"},
+                                                     {"firstName", "Иван"},
+                                                     {"lastName", "Петров"},
+                                                     {"displayMode", "FULL_NAME"},
+                                                     {"avatarKey", "avatar-neon-bird"},
+                                                     {"showLeague", true},
+                                                     {"showLevel", true},
+                                                     {"showBadges", true}}},
+                       {"privateAccount", QJsonObject{{"city", "Казань"}, {"email", "ivan@example.org"}, {"isParent", true}}},
+                       {"stats", QJsonObject{{"rating", 1480}, {"tournamentsPlayed", 23}}},
                        {"settings", QJsonObject{{"reducedMotion", false}, {"highContrast", false}}}};
 }
 
@@ -36,6 +41,49 @@ QJsonObject profileOf(Sandbox &sandbox)
 {
     const QVariant stored = sandbox.state().value("product.profile");
     return stored.isValid() ? QJsonObject::fromVariantMap(stored.toMap()) : defaultProfile();
+}
+
+// Keys of a profile update that belong to the private account; the rest are public.
+bool isPrivateKey(const QString &key) { return key == "city" || key == "dateOfBirth"; }
+
+SandboxResponse updateProfile(Sandbox &sandbox, const QJsonObject &changes)
+{
+    QJsonObject profile = profileOf(sandbox);
+    QJsonObject publicProfile = profile.value("publicProfile").toObject();
+    QJsonObject account = profile.value("privateAccount").toObject();
+    if (changes.contains("displayName") && changes.value("displayName").toString().trimmed().isEmpty())
+        return SandboxResponse::error(422, "DISPLAY_NAME_REQUIRED");
+    if (changes.contains("dateOfBirth") && account.contains("dateOfBirth")
+        && changes.value("dateOfBirth") != account.value("dateOfBirth"))
+        return SandboxResponse::error(409, "DATE_OF_BIRTH_LOCKED");
+    for (auto it = changes.begin(); it != changes.end(); ++it) {
+        if (isPrivateKey(it.key()))
+            account.insert(it.key(), it.value());
+        else
+            publicProfile.insert(it.key(), it.value());
+    }
+    // The name others see follows the chosen display mode.
+    if (publicProfile.value("displayMode").toString() == "NICKNAME" && !publicProfile.value("nickname").toString().isEmpty())
+        publicProfile.insert("displayName", publicProfile.value("nickname"));
+    profile.insert("publicProfile", publicProfile);
+    profile.insert("privateAccount", account);
+    sandbox.state().insert("product.profile", profile.toVariantMap());
+    return SandboxResponse::json(profile);
+}
+
+// The uploaded photo as WebP, as the public avatar path serves it; the PNG itself when it cannot
+// be converted.
+QByteArray storedPhoto(const QByteArray &png)
+{
+    QImage image;
+    if (!image.loadFromData(png, "PNG"))
+        return {};
+    QByteArray webp;
+    QBuffer buffer(&webp);
+    buffer.open(QIODevice::WriteOnly);
+    if (!QImageWriter(&buffer, "webp").write(image))
+        return png;
+    return webp;
 }
 
 QJsonArray sampleNews()
@@ -131,8 +179,10 @@ QVariantMap acceptedCodes(Sandbox &sandbox, const QString &subject)
 
 QJsonObject identitySnapshot(const QJsonObject &profile)
 {
-    const QString name = (profile.value("firstName").toString() + ' ' + profile.value("lastName").toString()).trimmed();
-    const QString city = profile.value("city").toString();
+    const QJsonObject publicProfile = profile.value("publicProfile").toObject();
+    const QString name =
+        (publicProfile.value("firstName").toString() + ' ' + publicProfile.value("lastName").toString()).trimmed();
+    const QString city = profile.value("privateAccount").toObject().value("city").toString();
     return QJsonObject{{"displayName", name}, {"city", city}, {"identityDigest", digestOf(name + '\n' + city)}};
 }
 
@@ -195,14 +245,7 @@ SANDBOX_ROUTES(product, installProductRoutes)
     sandbox.on("PATCH", "/v1/player/profile", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
-        QJsonObject profile = profileOf(*self);
-        const QJsonObject changes = request.json();
-        if (changes.contains("displayName") && changes.value("displayName").toString().trimmed().isEmpty())
-            return SandboxResponse::error(422, "DISPLAY_NAME_REQUIRED");
-        for (auto it = changes.begin(); it != changes.end(); ++it)
-            profile.insert(it.key(), it.value());
-        self->state().insert("product.profile", profile.toVariantMap());
-        return SandboxResponse::json(profile);
+        return updateProfile(*self, request.json());
     });
 
     sandbox.on("PATCH", "/v1/player/settings", [self](const SandboxRequest &request) {
@@ -218,15 +261,23 @@ SANDBOX_ROUTES(product, installProductRoutes)
         return SandboxResponse::json(settings);
     });
 
-    sandbox.on("POST", "/v1/player/profile/avatar", [](const SandboxRequest &request) {
+    sandbox.on("POST", "/v1/player/profile/avatar", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
         const QJsonObject body = request.json();
-        if (body.value("mimeType").toString() != "image/png" || body.value("base64").toString().isEmpty())
+        const QByteArray photo = storedPhoto(QByteArray::fromBase64(body.value("base64").toString().toLatin1()));
+        if (body.value("mimeType").toString() != "image/png" || photo.isEmpty())
             return SandboxResponse::error(422, "INVALID_IMAGE");
         // The same request id gives the same key, as the server does for a retried upload.
-        const QUuid key = QUuid::createUuidV5(QUuid(), body.value("requestId").toString());
-        return SandboxResponse::json(QJsonObject{{"avatarKey", "upload:" + key.toString(QUuid::WithoutBraces)}});
+        const QString id = QUuid::createUuidV5(QUuid(), body.value("requestId").toString()).toString(QUuid::WithoutBraces);
+        self->state().insert("avatars." + id, photo);
+        // The upload becomes the profile's avatar.
+        QJsonObject profile = profileOf(*self);
+        QJsonObject publicProfile = profile.value("publicProfile").toObject();
+        publicProfile.insert("avatarKey", "upload:" + id);
+        profile.insert("publicProfile", publicProfile);
+        self->state().insert("product.profile", profile.toVariantMap());
+        return SandboxResponse::json(QJsonObject{{"avatarKey", "upload:" + id}});
     });
 
     sandbox.on("GET", "/v1/player/legal-confirmations/tournament-identity", [self](const SandboxRequest &request) {

@@ -133,11 +133,16 @@ SANDBOX_ROUTES(ratings, installRatingRoutes)
     sandbox.on("GET", "/v1/player/age-leagues", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
-        return SandboxResponse::json(QJsonObject{
+        const QString selected = self->state().value("ratings.ageLeague").toString();
+        QJsonObject answer{
             {"enabled", true},
-            {"selectedCode", self->state().value("ratings.ageLeague").toString()},
+            {"selectedCode", selected},
             {"leagues", QJsonArray{QJsonObject{{"code", "AGE_6_9"}, {"name", "Лига 6–9 лет"}, {"available", true}},
-                                   QJsonObject{{"code", "AGE_10_13"}, {"name", "Лига 10–13 лет"}, {"available", true}}}}});
+                                   QJsonObject{{"code", "AGE_10_13"}, {"name", "Лига 10–13 лет"}, {"available", true}}}}};
+        // The player's standing in the chosen league, once one is chosen.
+        if (!selected.isEmpty())
+            answer.insert("current", QJsonObject{{"leagueCode", selected}, {"ratingTotal", 1515}, {"adminLocked", false}});
+        return SandboxResponse::json(answer);
     });
 
     sandbox.on("POST", "/v1/player/age-leagues/([^/]+)/select", [self](const SandboxRequest &request) {

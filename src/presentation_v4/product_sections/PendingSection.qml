@@ -11,8 +11,6 @@ R4Page {
     property string message
     // Present only while a game is running.
     property var resumeAction: null
-    // The profile's "Выйти", the product's one way out until the profile is built.
-    property var signOutAction: null
 
     R4State {
         anchors.fill: parent
@@ -31,16 +29,5 @@ R4Page {
         icon: "play_arrow"
         energetic: true
         action: section.resumeAction
-    }
-    ArenaButton {
-        objectName: section.signOutAction !== null ? "signOutButton" : ""
-        visible: section.signOutAction !== null
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 32
-        outlined: true
-        iconName: "logout"
-        text: "Выйти"
-        onClicked: section.signOutAction()
     }
 }

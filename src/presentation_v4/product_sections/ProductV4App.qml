@@ -166,13 +166,10 @@ Item {
                         message: "Здесь появятся ваш рейтинг, лиги и сезоны."
                         clients: app.clients
                     }
-                    PendingSection {
-                        objectName: "profileSection"
-                        title: "Кабинет"
-                        message: "Здесь появятся профиль, настройки и семья."
+                    R4Profile {
                         clients: app.clients
                         sectionVisible: app.selected === 3
-                        signOutAction: function() { app.signOut() }
+                        notificationsAction: function() { app.showNotifications() }
                     }
                 }
             }

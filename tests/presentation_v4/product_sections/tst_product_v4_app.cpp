@@ -237,6 +237,9 @@ private Q_SLOTS:
     {
         f->service.setAnswer("GET", legalPath, FakeResponse::json(acceptedCatalogue));
         f->service.setAnswer("GET", activePath, FakeResponse::json(noGame));
+        f->service.setAnswer("GET", QStringLiteral("/v1/player/profile"),
+                             FakeResponse::json(R"({"publicProfile": {"displayName": "Иван Петров"}})"));
+        f->service.setAnswer("GET", QStringLiteral("/v1/player/age-leagues"), FakeResponse::json("{}"));
         QVERIFY(load(QSize(960, 640)));
         QVERIFY(QmlHarness::waitFor([&] { return shown("shellSections") && inputAllowed(); }));
         QVERIFY(shown("desktopNavigation"));
@@ -267,8 +270,12 @@ private Q_SLOTS:
         harness->settle(50);
         harness->screenshot(QStringLiteral("shell_1280x820"));
 
-        // The profile's "Выйти" signs out.
-        QVERIFY(harness->click(item("signOutButton")));
+        // The profile's "Выйти", at the end of its list, signs out.
+        QVERIFY(QmlHarness::waitFor([&] { return shown("profileContent"); }));
+        QQuickItem *list = item("profileContent");
+        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+        harness->settle(30);
+        QVERIFY(harness->click(item("serviceSignOut")));
         QVERIFY(QmlHarness::waitFor([&] { return requestsTo(QStringLiteral("/v1/auth/logout")) == 1; }));
     }
 

@@ -71,6 +71,11 @@ QCoro::Task<void> ProductRepository::updateProfile(QString accessToken, QJsonObj
     return sendCommand("PATCH", QStringLiteral("/v1/player/profile"), std::move(accessToken), compact(changes));
 }
 
+QCoro::Task<void> ProductRepository::updateProfileInOrder(QString accessToken, OrderedJsonObject changes)
+{
+    return sendCommand("PATCH", QStringLiteral("/v1/player/profile"), std::move(accessToken), changes.toJson());
+}
+
 QCoro::Task<void> ProductRepository::settings(QString accessToken, QJsonObject changes)
 {
     return sendCommand("PATCH", QStringLiteral("/v1/player/settings"), std::move(accessToken), compact(changes));

@@ -18,6 +18,8 @@ public:
 
     QCoro::Task<QJsonObject> profile(QString accessToken);
     QCoro::Task<void> updateProfile(QString accessToken, QJsonObject changes);
+    // The same with the body's keys sent in the caller's order.
+    QCoro::Task<void> updateProfileInOrder(QString accessToken, OrderedJsonObject changes);
     QCoro::Task<void> settings(QString accessToken, QJsonObject changes);
     // The new avatar key ("upload:" and a UUID). The caller keeps one request id per photo.
     QCoro::Task<QString> uploadAvatar(QString accessToken, QByteArray png, std::optional<QString> requestId = std::nullopt);
