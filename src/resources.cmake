@@ -56,6 +56,9 @@ foreach(k RANGE 1 5)
   velmora_render_svg(assets/production_visuals/avatar_lobby_${k}_v2.png 256 256)
 endforeach()
 
+# The trophy of a result's detail.
+velmora_render_svg(assets/production_visuals/trophy_orange.png 220 250)
+
 # The league badges, one per tier.
 foreach(tier IN ITEMS novice bronze silver gold elite diamond legendary)
   velmora_render_svg(assets/league_badges/${tier}.png 256 256)
