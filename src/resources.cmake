@@ -41,6 +41,16 @@ add_custom_command(
   VERBATIM)
 list(APPEND VELMORA_RENDERED_FILES ${VELMORA_LOGO})
 velmora_render_svg(assets/production_visuals/v4/empty_arena_flitbird.png 640 480)
+# The mascot over the required-documents sheet, posed mid-flap.
+set(VELMORA_MASTER_BIRD ${VELMORA_RENDERED_DIR}/assets/production_visuals/flitbird_master.png)
+add_custom_command(
+  OUTPUT ${VELMORA_MASTER_BIRD}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_RENDERED_DIR}/assets/production_visuals
+  COMMAND velmora-svg-render pose ${VELMORA_SVG_ROOT}/assets/production_visuals/v4/auth_flitbird_rig.svg ${VELMORA_MASTER_BIRD} 256 0.3
+  DEPENDS ${VELMORA_SVG_ROOT}/assets/production_visuals/v4/auth_flitbird_rig.svg velmora-svg-render
+  COMMENT "Posing the documents sheet's mascot"
+  VERBATIM)
+list(APPEND VELMORA_RENDERED_FILES ${VELMORA_MASTER_BIRD})
 
 # The avatar catalogue, in catalogue order.
 foreach(key IN ITEMS
@@ -58,6 +68,20 @@ endforeach()
 
 # The trophy of a result's detail.
 velmora_render_svg(assets/production_visuals/trophy_orange.png 220 250)
+
+# The result page's place pictures.
+foreach(name IN ITEMS place-1 place-2 place-3 participant)
+  velmora_render_svg(assets/production_visuals/placement_rewards/${name}.png 512 512)
+endforeach()
+
+# The tournament trophies "trophy-01" to "trophy-10".
+foreach(n RANGE 1 10)
+  string(LENGTH "${n}" digits)
+  if(digits EQUAL 1)
+    set(n "0${n}")
+  endif()
+  velmora_render_svg(assets/production_visuals/v4/trophies/trophy-${n}.webp 200 250)
+endforeach()
 
 # The league badges, one per tier.
 foreach(tier IN ITEMS novice bronze silver gold elite diamond legendary)

@@ -79,6 +79,9 @@ QUrl Navigator::pageUrl(Page page)
     case Page::VersionStatePage: return file("app/VersionStatePage.qml");
     case Page::AuthFlow: return file("features/auth/presentation/AuthFlow.qml");
     case Page::GuestJourney: return file("features/guest/presentation/GuestJourney.qml");
+    case Page::RequiredLegalGate: return file("features/product/presentation/RequiredLegalGate.qml");
+    case Page::LegalConfirmationsScreen: return file("features/product/presentation/LegalConfirmationsScreen.qml");
+    case Page::TournamentIdentityScreen: return file("features/product/presentation/TournamentIdentityScreen.qml");
     }
     return {};
 }

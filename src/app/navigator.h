@@ -26,7 +26,15 @@ class Navigator : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 public:
     // The registered pages; pageUrl() maps each to its file in the module, in one table.
-    enum class Page { LaunchScreen, VersionStatePage, AuthFlow, GuestJourney };
+    enum class Page {
+        LaunchScreen,
+        VersionStatePage,
+        AuthFlow,
+        GuestJourney,
+        RequiredLegalGate,
+        LegalConfirmationsScreen,
+        TournamentIdentityScreen,
+    };
     Q_ENUM(Page)
 
     static Navigator *instance();

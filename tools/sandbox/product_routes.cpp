@@ -1,11 +1,15 @@
 #include "sandbox.h"
 
+#include <algorithm>
+
+#include <QCryptographicHash>
 #include <QDateTime>
 #include <QUuid>
 
 // Profile, settings, avatar upload, legal confirmations, tournament identity, home promotion,
 // news, support feedback and account deletion. Any bearer token is accepted for now; a request
-// without one gets 401.
+// without one gets 401. The legal documents and the tournament identity are kept per account: a
+// newly registered account starts with none accepted, the demo account with all.
 
 namespace {
 
@@ -55,15 +59,125 @@ QJsonArray sampleNews()
                     {"publishedAt", "2026-12-02T15:30:00Z"}}};
 }
 
-QJsonObject legalCatalogue(bool forChild)
+struct LegalDocument {
+    const char *code;
+    const char *title;
+    const char *version;
+    const char *content;
+};
+
+const QList<LegalDocument> &legalDocuments()
 {
+    static const QList<LegalDocument> documents{
+        {"PRIVACY", "Политика конфиденциальности", "2026.09",
+         "Мы храним только данные, нужные для турниров: имя, город, дату рождения и результаты. Данные не "
+         "передаются третьим лицам, кроме случаев, предусмотренных законом. Вы можете запросить удаление аккаунта в "
+         "настройках."},
+        {"PROCESSING", "Согласие на обработку персональных данных", "2026.09",
+         "Я разрешаю обрабатывать мои персональные данные для участия в турнирах, подсчёта рейтингов и связи со "
+         "мной по вопросам участия. Согласие можно отозвать в разделе «Документы и согласия»."},
+        {"TERMS", "Пользовательское соглашение", "2026.09",
+         "Вельмора — сервис интеллектуальных турниров. Играйте честно, не передавайте аккаунт другим и уважайте "
+         "соперников. Нарушение правил может привести к ограничению участия."},
+        {"RULES", "Правила турниров", "2026.10",
+         "Каждый вопрос имеет ограничение по времени. Засчитывается первый отправленный ответ. Итоги подводятся "
+         "сервером; спорные вопросы решает жюри турнира."},
+        {"DISSEMINATION", "Согласие на публикацию данных участника", "2026.09",
+         "Я разрешаю публиковать моё имя, фамилию и город в рейтингах и итогах турниров."},
+    };
+    return documents;
+}
+
+QString digestOf(const QString &text)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(text.toUtf8(), QCryptographicHash::Sha256).toHex().left(24));
+}
+
+QString revisionOf(const LegalDocument &document) { return QString::fromLatin1(document.code).toLower() + '-' + document.version; }
+QString documentDigest(const LegalDocument &document) { return digestOf(QString::fromUtf8(document.content)); }
+
+const QString kIdentityPolicy = QStringLiteral("Показываем имя, фамилию и город участника в рейтингах и итогах турниров, "
+                                               "которые публикуют участников.");
+
+// The e-mail of the account behind the request's token; empty for a token the sign-in area did not issue.
+QString accountOf(Sandbox &sandbox, const SandboxRequest &request)
+{
+    return sandbox.state().value("auth.accessTokens").toMap().value(request.bearer()).toString();
+}
+
+// Whose documents a request reads: "self:<e-mail>" or "child:<id>". The demo account, the sample
+// child and tokens from elsewhere start with everything accepted; new accounts with nothing.
+QString legalSubject(Sandbox &sandbox, const SandboxRequest &request, bool forChild)
+{
+    if (forChild)
+        return "child:" + request.captures.value(0);
+    const QString account = accountOf(sandbox, request);
+    return "self:" + (account.isEmpty() ? QStringLiteral("demo@velmora.test") : account);
+}
+
+QVariantMap acceptedCodes(Sandbox &sandbox, const QString &subject)
+{
+    const QString key = "legal.accepted." + subject;
+    if (!sandbox.state().contains(key)) {
+        QVariantMap codes;
+        if (subject == QLatin1String("self:demo@velmora.test") || subject == QLatin1String("child:c-alisa")) {
+            for (const LegalDocument &document : legalDocuments())
+                codes.insert(QString::fromLatin1(document.code), true);
+        }
+        sandbox.state().insert(key, codes);
+    }
+    return sandbox.state().value(key).toMap();
+}
+
+QJsonObject identitySnapshot(const QJsonObject &profile)
+{
+    const QString name = (profile.value("firstName").toString() + ' ' + profile.value("lastName").toString()).trimmed();
+    const QString city = profile.value("city").toString();
+    return QJsonObject{{"displayName", name}, {"city", city}, {"identityDigest", digestOf(name + '\n' + city)}};
+}
+
+QJsonObject legalCatalogue(Sandbox &sandbox, const QString &subject)
+{
+    const QVariantMap accepted = acceptedCodes(sandbox, subject);
+    QJsonArray documents;
+    for (const LegalDocument &document : legalDocuments()) {
+        documents.append(QJsonObject{{"code", document.code},
+                                     {"title", QString::fromUtf8(document.title)},
+                                     {"version", document.version},
+                                     {"content", QString::fromUtf8(document.content)},
+                                     {"published", true},
+                                     {"accepted", accepted.value(QString::fromLatin1(document.code)).toBool()},
+                                     {"revisionId", revisionOf(document)},
+                                     {"digest", documentDigest(document)}});
+    }
     return QJsonObject{
         {"enabled", true},
-        {"subject", forChild ? "CHILD" : "SELF"},
-        {"documents", QJsonArray{QJsonObject{{"code", "TERMS"}, {"title", "Пользовательское соглашение"},
-                                             {"revisionId", "terms-2026-09"}, {"required", true}, {"accepted", true}},
-                                 QJsonObject{{"code", "PRIVACY"}, {"title", "Политика конфиденциальности"},
-                                             {"revisionId", "privacy-2026-09"}, {"required", true}, {"accepted", true}}}}};
+        {"guardianRequired", false},
+        {"documents", documents},
+        {"identity", QJsonObject{{"policyDigest", digestOf(kIdentityPolicy)}, {"snapshot", identitySnapshot(profileOf(sandbox))}}}};
+}
+
+// One decision: the document's current revision and digest (and, for the publication consent, the
+// current identity) must be the ones the client showed.
+SandboxResponse decideLegal(Sandbox &sandbox, const QString &subject, const QJsonObject &body)
+{
+    const QString code = body.value("code").toString();
+    const auto document = std::find_if(legalDocuments().cbegin(), legalDocuments().cend(),
+                                       [&code](const LegalDocument &d) { return code == QLatin1String(d.code); });
+    if (document == legalDocuments().cend())
+        return SandboxResponse::error(404, "LEGAL_DOCUMENT_NOT_FOUND");
+    const QString action = body.value("action").toString();
+    if (action != QLatin1String("ACCEPT") && action != QLatin1String("WITHDRAW"))
+        return SandboxResponse::error(422, "VALIDATION_FAILED");
+    if (body.value("revisionId").toString() != revisionOf(*document) || body.value("digest").toString() != documentDigest(*document))
+        return SandboxResponse::error(409, "LEGAL_REVISION_CHANGED");
+    if (action == QLatin1String("ACCEPT") && code == QLatin1String("DISSEMINATION") && subject.startsWith("self:")
+        && body.value("identityDigest").toString() != identitySnapshot(profileOf(sandbox)).value("identityDigest").toString())
+        return SandboxResponse::error(409, "LEGAL_REVISION_CHANGED");
+    QVariantMap accepted = acceptedCodes(sandbox, subject);
+    accepted.insert(code, action == QLatin1String("ACCEPT"));
+    sandbox.state().insert("legal.accepted." + subject, accepted);
+    return SandboxResponse::json(QJsonObject{{"status", action == QLatin1String("ACCEPT") ? "ACCEPTED" : "WITHDRAWN"}});
 }
 
 } // namespace
@@ -115,42 +229,49 @@ SANDBOX_ROUTES(product, installProductRoutes)
         return SandboxResponse::json(QJsonObject{{"avatarKey", "upload:" + key.toString(QUuid::WithoutBraces)}});
     });
 
-    sandbox.on("GET", "/v1/player/legal-confirmations", [](const SandboxRequest &request) {
-        if (request.bearer().isEmpty())
-            return noToken();
-        return SandboxResponse::json(legalCatalogue(false));
-    });
-    sandbox.on("POST", "/v1/player/legal-confirmations", [](const SandboxRequest &request) {
-        if (request.bearer().isEmpty())
-            return noToken();
-        return SandboxResponse::json(QJsonObject{{"accepted", true}});
-    });
-    sandbox.on("GET", "/v1/player/legal-confirmations/children/([^/]+)", [](const SandboxRequest &request) {
-        if (request.bearer().isEmpty())
-            return noToken();
-        return SandboxResponse::json(legalCatalogue(true));
-    });
-    sandbox.on("POST", "/v1/player/legal-confirmations/children/([^/]+)", [](const SandboxRequest &request) {
-        if (request.bearer().isEmpty())
-            return noToken();
-        return SandboxResponse::json(QJsonObject{{"accepted", true}});
-    });
-
     sandbox.on("GET", "/v1/player/legal-confirmations/tournament-identity", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
+        const QString key = "product.identity." + legalSubject(*self, request, false);
         return SandboxResponse::json(QJsonObject{
-            {"status", self->state().value("product.identity", "PENDING").toString()},
-            {"firstName", "Иван"},
-            {"lastName", "Петров"},
-            {"city", "Казань"}});
+            {"enabled", true},
+            {"parentRequired", false},
+            {"confirmed", self->state().value(key, false).toBool()},
+            {"snapshot", identitySnapshot(profileOf(*self))},
+            {"text", "Некоторые турниры публикуют имя, фамилию и город участников в рейтингах и итогах. Участвовать в "
+                     "них можно после одного подтверждения."},
+            {"policyDigest", digestOf(kIdentityPolicy)}});
     });
     sandbox.on("POST", "/v1/player/legal-confirmations/tournament-identity", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
-        const QString decision = request.json().value("decision").toString();
-        self->state().insert("product.identity", decision == "WITHDRAW" ? "WITHDRAWN" : "CONFIRMED");
-        return SandboxResponse::json(QJsonObject{{"status", self->state().value("product.identity").toString()}});
+        const QJsonObject body = request.json();
+        if (body.value("identityDigest").toString() != identitySnapshot(profileOf(*self)).value("identityDigest").toString()
+            || body.value("policyDigest").toString() != digestOf(kIdentityPolicy))
+            return SandboxResponse::error(409, "TOURNAMENT_IDENTITY_CHANGED");
+        self->state().insert("product.identity." + legalSubject(*self, request, false), body.value("accepted").toBool());
+        return SandboxResponse::empty(204);
+    });
+
+    sandbox.on("GET", "/v1/player/legal-confirmations", [self](const SandboxRequest &request) {
+        if (request.bearer().isEmpty())
+            return noToken();
+        return SandboxResponse::json(legalCatalogue(*self, legalSubject(*self, request, false)));
+    });
+    sandbox.on("POST", "/v1/player/legal-confirmations", [self](const SandboxRequest &request) {
+        if (request.bearer().isEmpty())
+            return noToken();
+        return decideLegal(*self, legalSubject(*self, request, false), request.json());
+    });
+    sandbox.on("GET", "/v1/player/legal-confirmations/children/([^/]+)", [self](const SandboxRequest &request) {
+        if (request.bearer().isEmpty())
+            return noToken();
+        return SandboxResponse::json(legalCatalogue(*self, legalSubject(*self, request, true)));
+    });
+    sandbox.on("POST", "/v1/player/legal-confirmations/children/([^/]+)", [self](const SandboxRequest &request) {
+        if (request.bearer().isEmpty())
+            return noToken();
+        return decideLegal(*self, legalSubject(*self, request, true), request.json());
     });
 
     sandbox.on("GET", "/v1/player/home-promotion", [](const SandboxRequest &request) {

@@ -20,7 +20,7 @@ QJsonArray sampleTournaments()
                          int questions, const QJsonArray &leagues, const QString &trophy) {
         return QJsonObject{{"id", id},
                            {"tournamentId", id},
-                           {"tournamentNumber", number},
+                           {"tournamentNumber", QString::number(number)},
                            {"title", title},
                            {"status", status},
                            {"startAt", at(startIn)},
@@ -48,10 +48,18 @@ QJsonArray sampleTournaments()
     list.append(upcoming);
     QJsonObject promo = tournament("t-family-evening", 105, "Семейный вечер загадок", "REGISTRATION_OPEN", 5 * 86400,
                                    "team", "Ольга Миронова", 40, 60, 15, QJsonArray{}, "trophy-05");
-    promo.insert("registrationAccess", "PROMO_OR_SUBSCRIPTION");
+    promo.insert("registrationAccess", "SUBSCRIPTION_OR_PROMO");
     list.append(promo);
+    QJsonObject subscribers = tournament("t-club-night", 106, "Вечер клуба знатоков", "REGISTRATION_OPEN", 2 * 86400,
+                                         "individual", "Илья Громов", 30, 30, 35, QJsonArray{"PRO"}, "trophy-08");
+    subscribers.insert("registrationAccess", "SUBSCRIPTION_ONLY");
+    list.append(subscribers);
     list.append(tournament("t-summer-finals", 99, "Летний финал 2026", "FINISHED", -20 * 86400, "individual",
                            "Анна Соколова", 480, 500, 40, QJsonArray{}, "trophy-02"));
+    list.append(tournament("t-spring-relay", 97, "Весенняя эстафета", "FINISHED", -60 * 86400, "team", "Ольга Миронова",
+                           96, 100, 24, QJsonArray{"JUNIOR"}, "trophy-06"));
+    list.append(tournament("t-rainy-quiz", 98, "Дождливая викторина", "CANCELLED", -30 * 86400, "quick-choice",
+                           "Пётр Васильев", 12, 200, 20, QJsonArray{}, "trophy-09"));
     return list;
 }
 
@@ -77,6 +85,8 @@ constexpr int pageSize = 3;
 SANDBOX_ROUTES(tournaments, installTournamentRoutes)
 {
     Sandbox *self = &sandbox;
+    // The demo player starts enrolled in the space quiz, the live history game and last summer's final.
+    sandbox.state().insert("tournaments.enrolled", QStringList{"t-space-quiz", "t-live-history", "t-summer-finals"});
 
     sandbox.on("GET", "/v1/player/tournaments", [self](const SandboxRequest &request) {
         QJsonArray all;
@@ -185,7 +195,7 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
             return SandboxResponse::json(refusal, 409);
         }
         const QString promo = request.json().value("promoCode").toString();
-        if (tournament->value("registrationAccess").toString() == "PROMO_OR_SUBSCRIPTION" && promo != "ЗАГАДКА") {
+        if (tournament->value("registrationAccess").toString() == "SUBSCRIPTION_OR_PROMO" && promo != "ЗАГАДКА") {
             QJsonObject refusal{{"code", "PROMO_REQUIRED"}, {"reasonCodes", QJsonArray{"PROMO_REQUIRED"}}};
             return SandboxResponse::json(refusal, 403);
         }

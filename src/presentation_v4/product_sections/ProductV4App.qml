@@ -1,29 +1,190 @@
 import QtQuick
+import QtQuick.Layouts
 import Velmora
 
-// Stands where the signed-in product goes until it is built: says that the player is signed in
-// and offers the way out.
-R4DetailScaffold {
+// The signed-in product: the four sections behind the documents gate and the unfinished-game
+// gate. Layer 1, the application, is built at once and takes no input at all, keyboard included,
+// until the documents count as accepted; layer 2 is the gate, layer 3 the catalogue's retry panel.
+Item {
     id: shell
     objectName: "productShell"
     property AuthController controller: null
-    maxWidth: 920
+    readonly property ProductV4AppState shellState: app
 
-    R4State {
-        anchors.fill: parent
-        icon: "verified_user"
-        title: "Вы вошли в Вельмору"
-        message: "Здесь появятся турниры, рейтинг и ваш кабинет."
+    ProductV4AppState {
+        id: app
+        objectName: "productShellState"
+        controller: shell.controller
+        tournamentPage: tournamentPage
+        pendingPage: pendingPage
+        onSnackMessage: function(text) { snack.show(text) }
     }
 
-    ArenaButton {
-        objectName: "signOutButton"
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 48
-        outlined: true
-        iconName: "logout"
-        text: "Выйти"
-        onClicked: if (shell.controller) shell.controller.signOut()
+    Component { id: tournamentPage; TournamentDetailPlaceholder {} }
+    Component { id: pendingPage; PendingPage {} }
+
+    Item {
+        id: application
+        objectName: "shellApplication"
+        anchors.fill: parent
+        enabled: app.accepted
+
+        Loader {
+            id: content
+            anchors.fill: parent
+            sourceComponent: {
+                switch (app.application) {
+                case ProductV4AppState.Failed: return activeGameFailed
+                case ProductV4AppState.LiveGame: return liveGame
+                case ProductV4AppState.Sections: return sections
+                default: return activeGameWaiting
+                }
+            }
+        }
+    }
+
+    // The documents gate; the real gate takes the same arguments.
+    Loader {
+        objectName: "legalGate"
+        anchors.fill: parent
+        active: app.gateOpen
+        sourceComponent: LegalGatePlaceholder {
+            initialCatalog: app.legalCatalog.value
+            accepted: function() { app.legalAccepted() }
+            exit: function() { app.signOut() }
+        }
+    }
+
+    Loader {
+        objectName: "legalFailedLayer"
+        anchors.fill: parent
+        active: app.legalFailed
+        sourceComponent: R4DetailScaffold {
+            maxWidth: R4Layout.pageWidth
+            R4State {
+                objectName: "legalFailedPanel"
+                anchors.fill: parent
+                icon: "cloud_off"
+                title: "Не удалось проверить документы"
+                message: "Проверьте соединение и повторите попытку."
+                action: function() { app.retryLegalCatalog() }
+            }
+        }
+    }
+
+    ArenaSnackBar { id: snack; objectName: "shellSnack" }
+
+    Component {
+        id: activeGameWaiting
+        R4DetailScaffold {
+            maxWidth: R4Layout.pageWidth
+            R4State {
+                objectName: "activeGameWaiting"
+                anchors.fill: parent
+                icon: "sync"
+                title: "Восстанавливаем игру"
+                message: "Проверяем, есть ли незавершённый турнир."
+            }
+        }
+    }
+
+    Component {
+        id: activeGameFailed
+        R4DetailScaffold {
+            maxWidth: R4Layout.pageWidth
+            R4State {
+                objectName: "activeGameFailed"
+                anchors.fill: parent
+                icon: "cloud_off"
+                title: "Не удалось проверить активную игру"
+                message: "Повторите подключение, чтобы безопасно продолжить."
+                action: function() { app.retryActiveGame() }
+            }
+        }
+    }
+
+    Component {
+        id: liveGame
+        LiveGameScreen {
+            tokenProvider: app.clients.controller
+            api: app.clients.gameplay
+            launch: app.activeGame
+            finishedAction: function() { app.gameFinished() }
+            leftAction: function() { app.gameLeft() }
+        }
+    }
+
+    Component {
+        id: sections
+        R4Background {
+            id: sectionsPage
+            objectName: "shellSections"
+            readonly property bool wide: width >= R4Layout.desktopBreakpoint
+
+            Item {
+                id: frame
+                width: sectionsPage.wide ? Math.min(sectionsPage.width, R4Layout.shellMaxWidth) : sectionsPage.width
+                height: sectionsPage.height - (sectionsPage.wide ? 0 : bar.height)
+                anchors.horizontalCenter: parent.horizontalCenter
+
+                R4DesktopNavigation {
+                    id: rail
+                    objectName: "desktopNavigation"
+                    visible: sectionsPage.wide
+                    width: R4Layout.railWidth
+                    height: parent.height
+                    selected: app.selected
+                    onSelect: function(index) { app.select(index) }
+                }
+
+                // All four sections live side by side; only the selected one shows.
+                StackLayout {
+                    objectName: "sectionStack"
+                    x: sectionsPage.wide ? rail.width : 0
+                    width: parent.width - x
+                    height: parent.height
+                    currentIndex: app.selected
+
+                    PendingSection {
+                        objectName: "homeSection"
+                        title: "Главная"
+                        message: "Здесь появятся новости, ближайшие турниры и практика."
+                        clients: app.clients
+                        sectionVisible: app.selected === 0
+                        resumeAction: app.canResume ? function() { app.resumeGame() } : null
+                    }
+                    R4Tournaments {
+                        clients: app.clients
+                        sectionVisible: app.selected === 1
+                    }
+                    PendingSection {
+                        objectName: "ratingSection"
+                        title: "Рейтинг"
+                        message: "Здесь появятся ваш рейтинг, лиги и сезоны."
+                        clients: app.clients
+                    }
+                    PendingSection {
+                        objectName: "profileSection"
+                        title: "Кабинет"
+                        message: "Здесь появятся профиль, настройки и семья."
+                        clients: app.clients
+                        sectionVisible: app.selected === 3
+                        signOutAction: function() { app.signOut() }
+                    }
+                }
+            }
+
+            R4Navigation {
+                id: bar
+                objectName: "bottomNavigation"
+                visible: !sectionsPage.wide
+                height: visible ? R4Layout.bottomBarHeight : 0
+                anchors.left: parent.left
+                anchors.right: parent.right
+                anchors.bottom: parent.bottom
+                selected: app.selected
+                onSelect: function(index) { app.select(index) }
+            }
+        }
     }
 }

@@ -72,3 +72,9 @@ QColor R4Layout::cardBorderColor(const QColor &borderColor, bool highContrast)
         colour.setAlphaF(0.25);
     return colour;
 }
+
+QColor R4Layout::cardAccent(int index)
+{
+    static const QColor accents[] = {QColor(0xFFE8B873), QColor(0xFF82B9ED), QColor(0xFFB29AE9)};
+    return accents[((index % 3) + 3) % 3];
+}

@@ -17,6 +17,13 @@ class R4Layout : public QObject {
     Q_PROPERTY(qreal liveGameWidth READ liveGameWidth CONSTANT)
     Q_PROPERTY(QString birdPicture READ birdPicture CONSTANT)
     Q_PROPERTY(QString emptyArenaPicture READ emptyArenaPicture CONSTANT)
+    Q_PROPERTY(qreal railWidth READ railWidth CONSTANT)
+    Q_PROPERTY(qreal shellMaxWidth READ shellMaxWidth CONSTANT)
+    Q_PROPERTY(qreal bottomBarHeight READ bottomBarHeight CONSTANT)
+    Q_PROPERTY(QColor lightLabel READ lightLabel CONSTANT)
+    Q_PROPERTY(QColor favoritePink READ favoritePink CONSTANT)
+    Q_PROPERTY(QColor authorGold READ authorGold CONSTANT)
+    Q_PROPERTY(QColor filterSheetPanel READ filterSheetPanel CONSTANT)
 public:
     static R4Layout *instance();
     static R4Layout *create(QQmlEngine *, QJSEngine *);
@@ -26,6 +33,16 @@ public:
     static qreal liveGameWidth() { return 1340; }
     static QString birdPicture() { return QStringLiteral("assets/production_visuals/v4/velmora_flitbird.png"); }
     static QString emptyArenaPicture() { return QStringLiteral("assets/production_visuals/v4/empty_arena_flitbird.png"); }
+    // The product shell: the side rail and the widest content beside it, the bottom bar below 960.
+    static qreal railWidth() { return 236; }
+    static qreal shellMaxWidth() { return 1280; }
+    static qreal bottomBarHeight() { return 58; }
+    static QColor lightLabel() { return QColor(0xFFF6F7FF); }
+    static QColor favoritePink() { return QColor(0xFFFF35B5); }
+    static QColor authorGold() { return QColor(0xFFFFD47D); }
+    static QColor filterSheetPanel() { return QColor(0xFF041127); }
+    // The accent of the catalogue's card number index: gold, blue, violet, again and again.
+    Q_INVOKABLE static QColor cardAccent(int index);
 
     // The content width in a window area this wide: the whole width below 960, otherwise the
     // column width limited to what is available.

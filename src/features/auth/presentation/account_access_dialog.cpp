@@ -2,6 +2,7 @@
 
 #include "core/format/json_read.h"
 #include "core/network/request_ids.h"
+#include "design_system/popup_host.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/auth/data/auth_failure.h"
 
@@ -9,13 +10,7 @@
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QLoggingCategory>
-#include <QQmlComponent>
-#include <QQmlContext>
-#include <QQmlEngine>
 #include <QQuickItem>
-#include <QQuickWindow>
-
-#include <QCoro/QCoroSignal>
 
 #include <algorithm>
 
@@ -28,60 +23,13 @@ bool isLatinOrCyrillicLower(char16_t c) { return (c >= u'a' && c <= u'z') || (c 
 bool isLatinOrCyrillicUpper(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'А' && c <= u'Я'); }
 bool isAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-// Receives the dialog's outcome on the event loop, whichever way the dialog went.
-class DialogOutcome : public QObject {
-    Q_OBJECT
-Q_SIGNALS:
-    void settled(const QVariant &result);
-};
-
-QObject *createDialog(QQuickItem *context, AccountAccessDialogState *state)
-{
-    QQmlEngine *engine = qmlEngine(context);
-    QQmlComponent component(engine, QUrl(dialogUrl));
-    // Creating from a component that failed to load crashes in Qt 6.4.
-    if (component.isError()) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    QVariantMap properties;
-    properties.insert(QStringLiteral("dialogState"), QVariant::fromValue(state));
-    properties.insert(QStringLiteral("parent"), QVariant::fromValue(context->window()->contentItem()));
-    QQmlContext *creationContext = qmlContext(context) ? qmlContext(context) : engine->rootContext();
-    QObject *dialog = component.createWithInitialProperties(properties, creationContext);
-    if (!dialog) {
-        qWarning().noquote() << component.errorString();
-        return nullptr;
-    }
-    // The dialog goes away with the page that opened it.
-    dialog->setParent(context);
-    QQmlEngine::setObjectOwnership(dialog, QQmlEngine::CppOwnership);
-    state->setParent(dialog);
-    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
-    return dialog;
-}
-
 } // namespace
 
 QCoro::Task<std::optional<bool>> showAccountAccessDialog(QQuickItem *context, AuthController *controller,
                                                          bool emailChange, bool askCurrentPassword)
 {
-    if (!context || !context->window() || !qmlEngine(context))
-        co_return std::nullopt;
     auto *state = new AccountAccessDialogState(controller, emailChange, askCurrentPassword);
-    QPointer<QObject> dialog = createDialog(context, state);
-    if (!dialog) {
-        delete state;
-        co_return std::nullopt;
-    }
-    DialogOutcome outcome;
-    QObject::connect(state, &AccountAccessDialogState::finished, &outcome, &DialogOutcome::settled, Qt::QueuedConnection);
-    QObject::connect(dialog, &QObject::destroyed, &outcome, [&outcome] { Q_EMIT outcome.settled(QVariant()); },
-                     Qt::QueuedConnection);
-    QMetaObject::invokeMethod(dialog, "open");
-    const QVariant result = co_await qCoro(&outcome, &DialogOutcome::settled);
-    if (dialog)
-        dialog->deleteLater();
+    const QVariant result = co_await showPopup(context, QUrl(dialogUrl), QStringLiteral("dialogState"), state);
     if (!result.isValid())
         co_return std::nullopt;
     const bool confirmed = result.toBool();
@@ -300,4 +248,3 @@ void AccountAccessDialogState::finish(const QVariant &result)
     Q_EMIT finished(result);
 }
 
-#include "account_access_dialog.moc"

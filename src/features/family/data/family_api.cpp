@@ -128,11 +128,10 @@ QCoro::Task<QJsonObject> FamilyApi::participationPermission(QString childId, QSt
 }
 
 QCoro::Task<QJsonObject> FamilyApi::changeParticipationPermission(QString childId, QString accessToken, QString action,
-                                                                  QJsonObject body)
+                                                                  OrderedJsonObject body)
 {
     const HttpResponse response = co_await send(ApiRequest::command(
-        "POST", url(permissionPath(childId, u'/' + ApiUrl::segment(action))), accessToken,
-        QJsonDocument(body).toJson(QJsonDocument::Compact)));
+        "POST", url(permissionPath(childId, u'/' + ApiUrl::segment(action))), accessToken, body.toJson()));
     if (response.status < 400)
         co_return JsonBody::object(response);
     throw failureFrom(objectOf(response));

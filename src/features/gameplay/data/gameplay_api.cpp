@@ -5,7 +5,8 @@
 #include "core/network/json_body.h"
 #include "features/gameplay/data/gameplay_failure.h"
 
-GameplayApi::GameplayApi(const AppConfig &config) : m_config(config), m_client(std::make_shared<QaHttpClient>()) {}
+GameplayApi::GameplayApi(const AppConfig &config, QObject *parent)
+    : QObject(parent), m_config(config), m_client(std::make_shared<QaHttpClient>()) {}
 
 QCoro::Task<QJsonObject> GameplayApi::get(QString path, QString accessToken)
 {

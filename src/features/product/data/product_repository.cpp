@@ -100,9 +100,9 @@ QCoro::Task<QJsonObject> ProductRepository::legalConfirmations(QString accessTok
     return read(legalPath(childId), std::move(accessToken));
 }
 
-QCoro::Task<void> ProductRepository::confirmLegal(QString accessToken, QJsonObject body, std::optional<QString> childId)
+QCoro::Task<void> ProductRepository::confirmLegal(QString accessToken, OrderedJsonObject body, std::optional<QString> childId)
 {
-    return sendCommand("POST", legalPath(childId), std::move(accessToken), compact(body));
+    return sendCommand("POST", legalPath(childId), std::move(accessToken), body.toJson());
 }
 
 QCoro::Task<QJsonObject> ProductRepository::tournamentIdentity(QString accessToken)
@@ -110,10 +110,10 @@ QCoro::Task<QJsonObject> ProductRepository::tournamentIdentity(QString accessTok
     return read(QStringLiteral("/v1/player/legal-confirmations/tournament-identity"), std::move(accessToken));
 }
 
-QCoro::Task<void> ProductRepository::decideTournamentIdentity(QString accessToken, QJsonObject body)
+QCoro::Task<void> ProductRepository::decideTournamentIdentity(QString accessToken, OrderedJsonObject body)
 {
     return sendCommand("POST", QStringLiteral("/v1/player/legal-confirmations/tournament-identity"),
-                       std::move(accessToken), compact(body));
+                       std::move(accessToken), body.toJson());
 }
 
 QCoro::Task<QJsonObject> ProductRepository::homePromotion(QString accessToken)

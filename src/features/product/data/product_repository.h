@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/app_config.h"
+#include "core/format/ordered_json.h"
 #include "core/network/qa_http_client.h"
 
 #include <QJsonObject>
@@ -21,9 +22,10 @@ public:
     // The new avatar key ("upload:" and a UUID). The caller keeps one request id per photo.
     QCoro::Task<QString> uploadAvatar(QString accessToken, QByteArray png, std::optional<QString> requestId = std::nullopt);
     QCoro::Task<QJsonObject> legalConfirmations(QString accessToken, std::optional<QString> childId = std::nullopt);
-    QCoro::Task<void> confirmLegal(QString accessToken, QJsonObject body, std::optional<QString> childId = std::nullopt);
+    // The decision bodies go out with their keys in the caller's order.
+    QCoro::Task<void> confirmLegal(QString accessToken, OrderedJsonObject body, std::optional<QString> childId = std::nullopt);
     QCoro::Task<QJsonObject> tournamentIdentity(QString accessToken);
-    QCoro::Task<void> decideTournamentIdentity(QString accessToken, QJsonObject body);
+    QCoro::Task<void> decideTournamentIdentity(QString accessToken, OrderedJsonObject body);
     QCoro::Task<QJsonObject> homePromotion(QString accessToken);
     QCoro::Task<QJsonObject> news(QString accessToken);
     QCoro::Task<QJsonObject> newsDetail(QString accessToken, QString newsId);

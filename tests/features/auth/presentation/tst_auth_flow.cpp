@@ -198,7 +198,7 @@ private Q_SLOTS:
         m_harness->settle(50);
         QVERIFY(shell && shell == item("productShell"));
 
-        QVERIFY(m_harness->click(item("signOutButton")));
+        m_controller->signOut(); // the product's way out
         QVERIFY(waitForCard(QStringLiteral("signIn")));
         QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
         QCOMPARE(text("emailField"), QStringLiteral("  kid@example.org  "));
@@ -558,7 +558,7 @@ private Q_SLOTS:
         typeInto("passwordField", QStringLiteral("pw"));
         QVERIFY(press());
         QVERIFY(QmlHarness::waitFor([&] { return shown("productShell"); }));
-        QVERIFY(m_harness->click(item("signOutButton")));
+        m_controller->signOut(); // the product's way out
         QVERIFY(waitForCard(QStringLiteral("signIn")));
         QVERIFY(!shown("authIntro"));
     }

@@ -1,0 +1,29 @@
+#include "presentation_v4/product_sections/product_clients.h"
+
+#include "features/auth/application/auth_controller.h"
+
+ProductRepository &ProductClientSet::product()
+{
+    if (!m_product)
+        m_product.emplace(config);
+    return *m_product;
+}
+
+RatingApi &ProductClientSet::ratings()
+{
+    if (!m_ratings)
+        m_ratings.emplace(config);
+    return *m_ratings;
+}
+
+GameplayApi &ProductClientSet::gameplay()
+{
+    if (!m_gameplay)
+        m_gameplay.emplace(config);
+    return *m_gameplay;
+}
+
+ProductClients::ProductClients(AuthController *controller, const AppConfig &config, QObject *parent)
+    : QObject(parent), m_controller(controller), m_set(std::make_shared<ProductClientSet>(config))
+{
+}

@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/config/app_config.h"
+#include "features/gameplay/data/gameplay_api.h"
+#include "features/product/data/product_repository.h"
+#include "features/ratings/data/rating_api.h"
+#include "features/tournaments/data/tournament_api.h"
+
+#include <QObject>
+#include <QPointer>
+#include <qqmlregistration.h>
+
+#include <memory>
+#include <optional>
+
+#include "features/auth/application/auth_controller.h"
+
+// The API clients of one signed-in shell, all on one configuration. Held by shared pointer so that
+// a request still running when its screen goes away keeps its client alive.
+struct ProductClientSet {
+    explicit ProductClientSet(const AppConfig &configuration) : config(configuration), tournaments(config) {}
+    ProductClientSet(const ProductClientSet &) = delete;
+    ProductClientSet &operator=(const ProductClientSet &) = delete;
+
+    ProductRepository &product();
+    RatingApi &ratings();
+    GameplayApi &gameplay();
+
+    const AppConfig config; // the clients refer to it
+    TournamentApi tournaments;
+
+private:
+    std::optional<ProductRepository> m_product;
+    std::optional<RatingApi> m_ratings;
+    std::optional<GameplayApi> m_gameplay;
+};
+
+// What the shell hands to its sections and pages: the session controller and the clients.
+class ProductClients : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The product shell makes its clients.")
+    Q_PROPERTY(AuthController *controller READ controller CONSTANT)
+    // The live game page's client of the game runtime.
+    Q_PROPERTY(GameplayApi *gameplay READ gameplay CONSTANT)
+public:
+    ProductClients(AuthController *controller, const AppConfig &config, QObject *parent = nullptr);
+
+    AuthController *controller() const { return m_controller; }
+    GameplayApi *gameplay() const { return &m_set->gameplay(); }
+    const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
+
+private:
+    QPointer<AuthController> m_controller;
+    std::shared_ptr<ProductClientSet> m_set;
+};
