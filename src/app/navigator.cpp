@@ -82,6 +82,12 @@ QUrl Navigator::pageUrl(Page page)
     case Page::RequiredLegalGate: return file("features/product/presentation/RequiredLegalGate.qml");
     case Page::LegalConfirmationsScreen: return file("features/product/presentation/LegalConfirmationsScreen.qml");
     case Page::TournamentIdentityScreen: return file("features/product/presentation/TournamentIdentityScreen.qml");
+    case Page::RatingHub: return file("features/ratings/presentation/RatingHub.qml");
+    case Page::HistoryDetailPage: return file("features/ratings/presentation/HistoryDetailPage.qml");
+    case Page::LeaderboardPage: return file("features/ratings/presentation/LeaderboardPage.qml");
+    case Page::LeagueCatalogPage: return file("features/ratings/presentation/LeagueCatalogPage.qml");
+    case Page::LeagueLeaderboardPage: return file("features/ratings/presentation/LeagueLeaderboardPage.qml");
+    case Page::SeasonCatalog: return file("features/ratings/presentation/R4SeasonCatalog.qml");
     }
     return {};
 }

@@ -34,6 +34,12 @@ public:
         RequiredLegalGate,
         LegalConfirmationsScreen,
         TournamentIdentityScreen,
+        RatingHub,
+        HistoryDetailPage,
+        LeaderboardPage,
+        LeagueCatalogPage,
+        LeagueLeaderboardPage,
+        SeasonCatalog,
     };
     Q_ENUM(Page)
 

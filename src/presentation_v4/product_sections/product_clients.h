@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "features/auth/application/auth_controller.h"
+#include "features/ratings/presentation/rating_client.h"
 
 // The API clients of one signed-in shell, all on one configuration. Held by shared pointer so that
 // a request still running when its screen goes away keeps its client alive.
@@ -43,14 +44,18 @@ class ProductClients : public QObject {
     Q_PROPERTY(AuthController *controller READ controller CONSTANT)
     // The live game page's client of the game runtime.
     Q_PROPERTY(GameplayApi *gameplay READ gameplay CONSTANT)
+    // The rating pages' client.
+    Q_PROPERTY(RatingClient *ratings READ ratings CONSTANT)
 public:
     ProductClients(AuthController *controller, const AppConfig &config, QObject *parent = nullptr);
 
     AuthController *controller() const { return m_controller; }
     GameplayApi *gameplay() const { return &m_set->gameplay(); }
+    RatingClient *ratings() const { return m_ratings; }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
 
 private:
     QPointer<AuthController> m_controller;
     std::shared_ptr<ProductClientSet> m_set;
+    RatingClient *m_ratings;
 };

@@ -27,8 +27,6 @@ ListView {
         onRefreshRequested: root.onRefresh()
     }
 
-    Component { id: leagueTable; LeagueLeaderboardPage {} }
-
     clip: true
     spacing: 12
     leftMargin: 16; rightMargin: 16; topMargin: 8; bottomMargin: 28
@@ -116,7 +114,7 @@ ListView {
                 RatingTextButton {
                     objectName: "table_" + card.code
                     text: "Рейтинг лиги →"
-                    onClicked: Navigator.push(leagueTable, { controller: root.controller, ratingClient: root.ratingClient,
+                    onClicked: Navigator.push(Navigator.LeagueLeaderboardPage, { controller: root.controller, ratingClient: root.ratingClient,
                                                              leagueCode: card.code, leagueName: card.name })
                 }
             }

@@ -13,7 +13,7 @@ R4Card {
 
     property Item openedCatalog: null
     function open() {
-        openedCatalog = Navigator.push(catalog, { controller: root.controller, ratingClient: root.ratingClient })
+        openedCatalog = Navigator.push(Navigator.LeagueCatalogPage, { controller: root.controller, ratingClient: root.ratingClient })
     }
     Connections {
         target: Navigator
@@ -27,7 +27,6 @@ R4Card {
 
     R4LeagueSummaryState { id: summary; controller: root.controller; ratingClient: root.ratingClient }
     Component.onCompleted: summary.start()
-    Component { id: catalog; LeagueCatalogPage {} }
 
     Row {
         width: parent.width

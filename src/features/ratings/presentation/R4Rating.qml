@@ -15,11 +15,9 @@ R4Page {
         id: rating
         controller: root.controller
         ratingClient: root.ratingClient
-        onSeasonsRequested: Navigator.push(seasonCatalog, { controller: root.controller, ratingClient: root.ratingClient })
+        onSeasonsRequested: Navigator.push(Navigator.SeasonCatalog, { controller: root.controller, ratingClient: root.ratingClient })
     }
     Component.onCompleted: rating.start()
-
-    Component { id: seasonCatalog; R4SeasonCatalog {} }
 
     ArenaRanking {
         anchors.fill: parent

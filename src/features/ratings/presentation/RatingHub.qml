@@ -14,15 +14,11 @@ R4DetailScaffold {
         title: "Мои результаты"
         actions: [
             { icon: "shield", tooltip: "Мои лиги", objectName: "hubLeagues",
-              action: function() { Navigator.push(leagueCatalog, { controller: root.controller, ratingClient: root.ratingClient }) } },
+              action: function() { Navigator.push(Navigator.LeagueCatalogPage, { controller: root.controller, ratingClient: root.ratingClient }) } },
             { icon: "emoji_events", tooltip: "Таблица рейтинга", objectName: "hubLeaderboard",
-              action: function() { Navigator.push(leaderboard, { controller: root.controller, ratingClient: root.ratingClient }) } }
+              action: function() { Navigator.push(Navigator.LeaderboardPage, { controller: root.controller, ratingClient: root.ratingClient }) } }
         ]
     }
-
-    Component { id: leagueCatalog; LeagueCatalogPage {} }
-    Component { id: leaderboard; LeaderboardPage {} }
-    Component { id: detail; HistoryDetailPage {} }
 
     RatingHubState { id: hub; controller: root.controller; ratingClient: root.ratingClient }
     Component.onCompleted: hub.start()
@@ -116,7 +112,7 @@ R4DetailScaffold {
             required property string resultRevisionId
             width: list.width - 32
             borderColor: first ? ArenaTheme.primary : ArenaTheme.line
-            action: function() { Navigator.push(detail, { controller: root.controller, ratingClient: root.ratingClient, resultRevisionId: entry.resultRevisionId }) }
+            action: function() { Navigator.push(Navigator.HistoryDetailPage, { controller: root.controller, ratingClient: root.ratingClient, resultRevisionId: entry.resultRevisionId }) }
             Column {
                 width: parent.width
                 spacing: 6

@@ -1,9 +1,9 @@
 #include "features/ratings/presentation/r4_season_catalog_state.h"
 
 #include "core/async/load_state.h"
-#include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
 #include "features/ratings/presentation/rating_text.h"
+#include "presentation_v4/product_sections/product_format.h"
 
 R4SeasonCatalogState::R4SeasonCatalogState(QObject *parent)
     : RatingPageState(parent), m_load(new LoadState(this)), m_table(new LoadState(this)),
@@ -33,10 +33,7 @@ QString R4SeasonCatalogState::stateText(const QString &state)
 
 QString R4SeasonCatalogState::dateText(const QJsonValue &value)
 {
-    const auto instant = value.isString() ? IsoDateTime::parse(value.toString()) : std::nullopt;
-    if (!instant)
-        return QStringLiteral("Дата уточняется");
-    return instant->toLocalTime().date().toString(QStringLiteral("dd.MM.yyyy"));
+    return ProductFormat::date(value);
 }
 
 void R4SeasonCatalogState::setDestinationSeason(const QString &id)

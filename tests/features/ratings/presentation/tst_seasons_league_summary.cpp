@@ -63,7 +63,7 @@ private Q_SLOTS:
         Seasons f;
         f.state.start();
         QVERIFY(QmlHarness::waitFor([&] { return f.state.load()->hasValue(); }));
-        QCOMPARE(f.cards(f.state.activeSeasons()), QStringList({"Осень 2026 | 31.08.2026 — 31.12.2026 | Идёт сезон"}));
+        QCOMPARE(f.cards(f.state.activeSeasons()), QStringList({"Осень 2026 | 31.08.2026 · 21:00 — 31.12.2026 · 12:00 | Идёт сезон"}));
         QCOMPARE(f.cards(f.state.otherSeasons()),
                  QStringList({"Весна 2026 | Дата уточняется — Дата уточняется | Сезон завершён",
                               "Сезон | Дата уточняется — Дата уточняется | Архив сезона",
