@@ -66,6 +66,9 @@ foreach(k RANGE 1 5)
   velmora_render_svg(assets/production_visuals/avatar_lobby_${k}_v2.png 256 256)
 endforeach()
 
+# The trophy of a result's detail.
+velmora_render_svg(assets/production_visuals/trophy_orange.png 220 250)
+
 # The result page's place pictures.
 foreach(name IN ITEMS place-1 place-2 place-3 participant)
   velmora_render_svg(assets/production_visuals/placement_rewards/${name}.png 512 512)

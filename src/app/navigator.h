@@ -43,6 +43,12 @@ public:
         EditProfile,
         LegalScreen,
         PendingPage,
+        RatingHub,
+        HistoryDetailPage,
+        LeaderboardPage,
+        LeagueCatalogPage,
+        LeagueLeaderboardPage,
+        SeasonCatalog,
     };
     Q_ENUM(Page)
 

@@ -160,11 +160,10 @@ Item {
                         clients: app.clients
                         sectionVisible: app.selected === 1
                     }
-                    PendingSection {
+                    R4Rating {
                         objectName: "ratingSection"
-                        title: "Рейтинг"
-                        message: "Здесь появятся ваш рейтинг, лиги и сезоны."
-                        clients: app.clients
+                        controller: app.clients.controller
+                        ratingClient: app.clients.ratings
                     }
                     R4Profile {
                         clients: app.clients

@@ -15,6 +15,7 @@
 #include <optional>
 
 #include "features/auth/application/auth_controller.h"
+#include "features/ratings/presentation/rating_client.h"
 
 // The API clients of one signed-in shell, all on one configuration. Held by shared pointer so that
 // a request still running when its screen goes away keeps its client alive.
@@ -45,6 +46,8 @@ class ProductClients : public QObject {
     Q_PROPERTY(TournamentApi *tournaments READ tournaments CONSTANT)
     // The live game page's client of the game runtime.
     Q_PROPERTY(GameplayApi *gameplay READ gameplay CONSTANT)
+    // The rating pages' client.
+    Q_PROPERTY(RatingClient *ratings READ ratings CONSTANT)
 public:
     ProductClients(AuthController *controller, const AppConfig &config, QObject *parent = nullptr);
 
@@ -53,9 +56,11 @@ public:
     // What the tournament page is opened with: the controller, the tournament client and the id.
     QVariantMap tournamentPage(const QString &tournamentId) const;
     GameplayApi *gameplay() const { return &m_set->gameplay(); }
+    RatingClient *ratings() const { return m_ratings; }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
 
 private:
     QPointer<AuthController> m_controller;
     std::shared_ptr<ProductClientSet> m_set;
+    RatingClient *m_ratings;
 };
