@@ -2,10 +2,12 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border).
+// The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border); a danger
+// button is filled in the error red.
 T.Button {
     id: control
     property bool outlined: false
+    property bool danger: false
     property string iconName
 
     implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
@@ -18,7 +20,7 @@ T.Button {
     font: ArenaTheme.font(14, outlined ? 800 : 900, 0.2)
 
     readonly property color foreground: !enabled ? ArenaTheme.muted
-                                       : outlined ? ArenaTheme.primary : ArenaTheme.onPrimary
+                                       : outlined ? ArenaTheme.primary : danger ? "white" : ArenaTheme.onPrimary
 
     // The row is centred in whatever width the button is given.
     contentItem: Item {
@@ -46,7 +48,9 @@ T.Button {
 
     background: Rectangle {
         radius: ArenaTheme.radiusSmall
-        color: control.outlined ? "transparent" : (control.enabled ? ArenaTheme.primary : ArenaTheme.raisedSurface)
+        color: control.outlined ? "transparent"
+                                : !control.enabled ? ArenaTheme.raisedSurface
+                                : control.danger ? ArenaTheme.error : ArenaTheme.primary
         border.width: control.outlined ? 1 : 0
         border.color: "#665572FF"
         Rectangle {

@@ -2,10 +2,11 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// A 48 by 48 icon button.
+// A 48 by 48 icon button, with an optional tooltip that also names it for accessibility.
 Item {
     id: root
     property string icon
+    property string tooltip
     property color tint: ArenaTheme.text
     property real size: 42
     property var action: null
@@ -20,7 +21,9 @@ Item {
         anchors.fill: parent
         enabled: root.action !== null && root.action !== undefined
         onClicked: root.action()
-        Accessible.name: root.icon
+        Accessible.name: root.tooltip !== "" ? root.tooltip : root.icon
+
+        ArenaToolTip { visible: root.tooltip !== "" && button.hovered; text: root.tooltip }
 
         contentItem: ArenaIcon {
             name: root.icon

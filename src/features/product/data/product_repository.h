@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/app_config.h"
+#include "core/format/ordered_json.h"
 #include "core/network/qa_http_client.h"
 
 #include <QJsonObject>
@@ -18,6 +19,8 @@ public:
     QCoro::Task<QJsonObject> profile(QString accessToken);
     QCoro::Task<void> updateProfile(QString accessToken, QJsonObject changes);
     QCoro::Task<void> settings(QString accessToken, QJsonObject changes);
+    // The same, with the keys sent in the given order.
+    QCoro::Task<void> settings(QString accessToken, const OrderedJsonObject &changes);
     // The new avatar key ("upload:" and a UUID). The caller keeps one request id per photo.
     QCoro::Task<QString> uploadAvatar(QString accessToken, QByteArray png, std::optional<QString> requestId = std::nullopt);
     QCoro::Task<QJsonObject> legalConfirmations(QString accessToken, std::optional<QString> childId = std::nullopt);
