@@ -109,6 +109,10 @@ private Q_SLOTS:
                  QStringLiteral("Изменить пароль"));
         harness.settle(50);
         harness.screenshot(QStringLiteral("security_page"));
+        f.preferences.apply(QVariantMap{{QStringLiteral("reducedMotion"), true}, {QStringLiteral("highContrast"), true}});
+        harness.settle(300);
+        harness.screenshot(QStringLiteral("security_page_high_contrast"));
+        f.preferences.apply(QVariantMap{{QStringLiteral("reducedMotion"), true}});
     }
 
     void failedLoadOffersRetry()
@@ -145,7 +149,7 @@ private Q_SLOTS:
         QVERIFY(!harness.findInScene(QStringLiteral("securityLogoutOthers"))->isEnabled());
         state->startLogoutOthers();
         answerAll(f, QJsonArray{threeSessions.at(0), threeSessions.at(2)}, passwordAccess);
-        QVERIFY(f.service.release(FakeResponse::json(204, "")));
+        QVERIFY(f.service.release(FakeResponse::json(R"({"status":"ok"})")));
         QVERIFY(QmlHarness::waitFor([&] { return state->sessions().size() == 2; }));
         QCOMPARE(f.service.requestsTo(sessionsPath).size(), 2);
         QVERIFY(f.service.requestsTo(othersPath).isEmpty());

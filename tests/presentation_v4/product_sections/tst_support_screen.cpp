@@ -36,6 +36,10 @@ private Q_SLOTS:
         QCOMPARE(itemText(harness, QStringLiteral("supportCounter")), QStringLiteral("39 / 4000"));
         harness.settle(30);
         harness.screenshot(QStringLiteral("support_page"));
+        f.preferences.apply(QVariantMap{{QStringLiteral("reducedMotion"), true}, {QStringLiteral("highContrast"), true}});
+        harness.settle(300);
+        harness.screenshot(QStringLiteral("support_page_high_contrast"));
+        f.preferences.apply(QVariantMap{{QStringLiteral("reducedMotion"), true}});
         f.service.enqueue("POST", feedbackPath, FakeResponse::held());
         QVERIFY(harness.click(harness.findInScene(QStringLiteral("supportSend"))));
         QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() == 1; }));
