@@ -82,6 +82,9 @@ R4DetailScaffold {
                         id: message
                         objectName: "supportMessage"
                         width: messageScroll.width
+                        // Templates leave the size to the style.
+                        implicitHeight: contentHeight + topPadding + bottomPadding
+                        height: Math.max(implicitHeight, messageScroll.height)
                         padding: 0
                         wrapMode: TextEdit.Wrap
                         font: ArenaTheme.bodyLarge
