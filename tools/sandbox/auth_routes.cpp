@@ -5,8 +5,11 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <tuple>
+
 // Sign-in sample service: one demo account, registration and recovery with six-digit codes
-// printed on stdout, rotating refresh tokens, the access settings and the session list.
+// printed on stdout, rotating refresh tokens, the access settings and the session list (the demo
+// account is also signed in on two other sample devices, which the security page can end).
 namespace {
 
 struct Account {
@@ -21,6 +24,7 @@ struct Session {
     QString refreshToken;
     QString platform;
     QString appVersion;
+    QString deviceLabel;
     QString lastRequestId;
     QJsonObject lastAnswer; // repeated when a refresh is retried with the same id
 };
@@ -151,6 +155,16 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
 {
     Sandbox *box = &sandbox;
     state().accounts.insert(kDemoEmail, Account{kDemoEmail, kDemoPassword, QStringLiteral("player-demo")});
+    for (const auto &[platform, version, label] : {std::tuple{"ios", "4.2.0", ""}, std::tuple{"windows", "4.1.3", "Рабочий ноутбук"}}) {
+        Session other;
+        other.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        other.email = kDemoEmail;
+        other.refreshToken = randomText(32);
+        other.platform = QString::fromUtf8(platform);
+        other.appVersion = QString::fromUtf8(version);
+        other.deviceLabel = QString::fromUtf8(label);
+        state().sessions.insert(other.id, other);
+    }
 
     sandbox.on("POST", QStringLiteral("/v1/auth/login"), [box](const SandboxRequest &request) {
         const QJsonObject body = request.json();
@@ -343,7 +357,7 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
                 continue;
             list.append(QJsonObject{{QStringLiteral("sessionId"), other.id},
                                     {QStringLiteral("current"), other.id == session->id},
-                                    {QStringLiteral("deviceLabel"), QString()},
+                                    {QStringLiteral("deviceLabel"), other.deviceLabel},
                                     {QStringLiteral("platform"), other.platform},
                                     {QStringLiteral("appVersion"), other.appVersion}});
         }

@@ -359,18 +359,35 @@ SANDBOX_ROUTES(product, installProductRoutes)
         return SandboxResponse::error(404, "NEWS_NOT_FOUND");
     });
 
-    sandbox.on("POST", "/v1/player/feedback", [](const SandboxRequest &request) {
+    // A repeat with a key already seen answers as the first time and records nothing new.
+    sandbox.on("POST", "/v1/player/feedback", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
-        if (request.json().value("message").toString().trimmed().isEmpty())
+        const QJsonObject body = request.json();
+        if (body.value("message").toString().trimmed().isEmpty())
             return SandboxResponse::error(422, "MESSAGE_REQUIRED");
+        QVariantMap seen = self->state().value("product.feedbackKeys").toMap();
+        const QString key = body.value("idempotencyKey").toString();
+        if (!key.isEmpty() && !seen.contains(key)) {
+            seen.insert(key, body.value("message").toString());
+            self->state().insert("product.feedbackKeys", seen);
+            self->log(QStringLiteral("feedback received (%1)").arg(key));
+        }
         return SandboxResponse::json(QJsonObject{{"status", "RECEIVED"}});
     });
 
-    sandbox.on("POST", "/v1/player/account-deletion-request", [](const SandboxRequest &request) {
+    sandbox.on("POST", "/v1/player/account-deletion-request", [self](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
-        return SandboxResponse::json(QJsonObject{{"status", "PENDING"},
-                                                 {"scheduledAt", QDateTime::currentDateTimeUtc().addDays(30).toString(Qt::ISODate)}});
+        const QString key = request.json().value("idempotencyKey").toString();
+        if (key.isEmpty())
+            return SandboxResponse::error(422, "IDEMPOTENCY_KEY_REQUIRED");
+        // One request per key: a repeat gets the first answer again.
+        QVariantMap requests = self->state().value("product.deletionRequests").toMap();
+        if (!requests.contains(key)) {
+            requests.insert(key, QDateTime::currentDateTimeUtc().addDays(30).toString(Qt::ISODate));
+            self->state().insert("product.deletionRequests", requests);
+        }
+        return SandboxResponse::json(QJsonObject{{"status", "PENDING"}, {"scheduledAt", requests.value(key).toString()}});
     });
 }

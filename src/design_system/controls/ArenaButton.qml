@@ -2,13 +2,15 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border).
+// The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border); a danger
+// button is filled in the error red.
 T.Button {
     id: control
     // Return and Enter press a focused button, as Space does.
     Keys.onReturnPressed: clicked()
     Keys.onEnterPressed: clicked()
     property bool outlined: false
+    property bool danger: false
     property string iconName
 
     implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
@@ -21,7 +23,7 @@ T.Button {
     font: ArenaTheme.font(14, outlined ? 800 : 900, 0.2)
 
     readonly property color foreground: !enabled ? ArenaTheme.muted
-                                       : outlined ? ArenaTheme.primary : ArenaTheme.onPrimary
+                                       : outlined ? ArenaTheme.primary : danger ? "white" : ArenaTheme.onPrimary
 
     // The row is centred in whatever width the button is given.
     contentItem: Item {
@@ -50,7 +52,9 @@ T.Button {
     background: Rectangle {
         radius: ArenaTheme.radiusSmall
         ArenaFocusRing { control: control; controlRadius: ArenaTheme.radiusSmall }
-        color: control.outlined ? "transparent" : (control.enabled ? ArenaTheme.primary : ArenaTheme.raisedSurface)
+        color: control.outlined ? "transparent"
+                                : !control.enabled ? ArenaTheme.raisedSurface
+                                : control.danger ? ArenaTheme.error : ArenaTheme.primary
         border.width: control.outlined ? 1 : 0
         border.color: ArenaTheme.outlinedBorder
         Rectangle {

@@ -1,10 +1,12 @@
 import QtQuick
 import Velmora
 
-// A 48 by 48 square holding the theme's icon button, the icon at size 23.
+// A 48 by 48 square holding the theme's icon button, the icon at size 23, with an optional
+// tooltip that also names it for accessibility.
 Item {
     id: root
     property string icon
+    property string tooltip
     property color tint: ArenaTheme.text
     property real size: 42
     property var action: null
@@ -22,5 +24,6 @@ Item {
         iconSize: 23
         iconColor: root.tint
         overlayColor: ArenaTheme.primary
+        toolTip: root.tooltip
     }
 }

@@ -81,6 +81,11 @@ QCoro::Task<void> ProductRepository::settings(QString accessToken, QJsonObject c
     return sendCommand("PATCH", QStringLiteral("/v1/player/settings"), std::move(accessToken), compact(changes));
 }
 
+QCoro::Task<void> ProductRepository::settings(QString accessToken, const OrderedJsonObject &changes)
+{
+    return sendCommand("PATCH", QStringLiteral("/v1/player/settings"), std::move(accessToken), changes.toJson());
+}
+
 QCoro::Task<QString> ProductRepository::uploadAvatar(QString accessToken, QByteArray png, std::optional<QString> requestId)
 {
     const QByteArray body = OrderedJsonObject()

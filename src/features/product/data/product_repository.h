@@ -21,6 +21,8 @@ public:
     // The same with the body's keys sent in the caller's order.
     QCoro::Task<void> updateProfileInOrder(QString accessToken, OrderedJsonObject changes);
     QCoro::Task<void> settings(QString accessToken, QJsonObject changes);
+    // The same, with the keys sent in the given order.
+    QCoro::Task<void> settings(QString accessToken, const OrderedJsonObject &changes);
     // The new avatar key ("upload:" and a UUID). The caller keeps one request id per photo.
     QCoro::Task<QString> uploadAvatar(QString accessToken, QByteArray png, std::optional<QString> requestId = std::nullopt);
     QCoro::Task<QJsonObject> legalConfirmations(QString accessToken, std::optional<QString> childId = std::nullopt);
