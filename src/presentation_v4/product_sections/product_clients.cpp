@@ -23,6 +23,20 @@ GameplayApi &ProductClientSet::gameplay()
     return *m_gameplay;
 }
 
+NotificationApi &ProductClientSet::notifications()
+{
+    if (!m_notifications)
+        m_notifications.emplace(config);
+    return *m_notifications;
+}
+
+FamilyApi &ProductClientSet::family()
+{
+    if (!m_family)
+        m_family.emplace(config);
+    return *m_family;
+}
+
 ProductClients::ProductClients(AuthController *controller, const AppConfig &config, QObject *parent)
     : QObject(parent), m_controller(controller), m_set(std::make_shared<ProductClientSet>(config)),
       // The rating client shares the set's lifetime, so a request outliving the shell keeps it.

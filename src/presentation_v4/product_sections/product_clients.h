@@ -1,7 +1,9 @@
 #pragma once
 
 #include "core/config/app_config.h"
+#include "features/family/data/family_api.h"
 #include "features/gameplay/data/gameplay_api.h"
+#include "features/notifications/data/notification_api.h"
 #include "features/product/data/product_repository.h"
 #include "features/ratings/data/rating_api.h"
 #include "features/tournaments/data/tournament_api.h"
@@ -27,6 +29,8 @@ struct ProductClientSet {
     ProductRepository &product();
     RatingApi &ratings();
     GameplayApi &gameplay();
+    NotificationApi &notifications();
+    FamilyApi &family();
 
     const AppConfig config; // the clients refer to it
     TournamentApi tournaments;
@@ -35,6 +39,8 @@ private:
     std::optional<ProductRepository> m_product;
     std::optional<RatingApi> m_ratings;
     std::optional<GameplayApi> m_gameplay;
+    std::optional<NotificationApi> m_notifications;
+    std::optional<FamilyApi> m_family;
 };
 
 // What the shell hands to its sections and pages: the session controller and the clients.

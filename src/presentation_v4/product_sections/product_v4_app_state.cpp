@@ -173,7 +173,10 @@ QCoro::Task<QVariant> ProductV4AppState::pushPending(QString title, QVariantMap 
 
 QCoro::Task<void> ProductV4AppState::openNotifications()
 {
-    co_await pushPending(QStringLiteral("Уведомления"));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("clients"), QVariant::fromValue(m_clients));
+    properties.insert(QStringLiteral("router"), QVariant::fromValue(this));
+    co_await push(m_notificationsPage, properties);
 }
 
 bool ProductV4AppState::isUuid(const QVariant &value)
