@@ -89,7 +89,6 @@ QUrl Navigator::pageUrl(Page page)
     case Page::TournamentIdentityScreen: return file("features/product/presentation/TournamentIdentityScreen.qml");
     case Page::EditProfile: return file("presentation_v4/product_sections/R4EditProfileScreen.qml");
     case Page::LegalScreen: return file("presentation_v4/product_sections/R4LegalScreen.qml");
-    case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     case Page::RatingHub: return file("features/ratings/presentation/RatingHub.qml");
     case Page::HistoryDetailPage: return file("features/ratings/presentation/HistoryDetailPage.qml");
     case Page::LeaderboardPage: return file("features/ratings/presentation/LeaderboardPage.qml");

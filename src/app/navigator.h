@@ -42,7 +42,6 @@ public:
         TournamentIdentityScreen,
         EditProfile,
         LegalScreen,
-        PendingPage,
         RatingHub,
         HistoryDetailPage,
         LeaderboardPage,
