@@ -1,16 +1,13 @@
 import QtQuick
 import Velmora
 
-// Stands where Home, Rating and Profile go until each section is built: the section's title and
-// what will come there. Home also offers the way back into a running game, which the shell gives
-// it while the server reports one.
+// Stands where Rating and Profile go until each section is built: the section's title and what
+// will come there.
 R4Page {
     id: section
     property ProductClients clients: null
     property bool sectionVisible: false
     property string message
-    // Present only while a game is running.
-    property var resumeAction: null
     // The profile's "Выйти", the product's one way out until the profile is built.
     property var signOutAction: null
 
@@ -19,18 +16,6 @@ R4Page {
         icon: "construction"
         title: "Раздел скоро появится"
         message: section.message
-    }
-    R4Action {
-        objectName: section.resumeAction !== null ? "resumeGame" : ""
-        visible: section.resumeAction !== null
-        anchors.horizontalCenter: parent.horizontalCenter
-        anchors.bottom: parent.bottom
-        anchors.bottomMargin: 24
-        width: Math.min(340, parent.width)
-        label: "Вернуться в игру"
-        icon: "play_arrow"
-        energetic: true
-        action: section.resumeAction
     }
     ArenaButton {
         objectName: section.signOutAction !== null ? "signOutButton" : ""
