@@ -271,6 +271,7 @@ private Q_SLOTS:
         QCOMPARE(text("newsTitle"), QStringLiteral("Новый сезон"));
         QCOMPARE(text("newsDate"), QStringLiteral("5 марта 2026"));
         QCOMPARE(text("newsBody"), QStringLiteral("Подробности сезона."));
+        harness->settle(400); // the push transition ends
         harness->screenshot(QStringLiteral("news-item"));
         harness->findInScene(QStringLiteral("newsDetail"))->findChild<NewsDetailState *>()->share();
         QVERIFY(QmlHarness::waitFor([&] { return shared.size() == 1; }));
