@@ -89,20 +89,20 @@ QByteArray storedPhoto(const QByteArray &png)
 QJsonArray sampleNews()
 {
     return QJsonArray{
-        QJsonObject{{"id", "n-autumn-cup"},
+        QJsonObject{{"slug", "n-autumn-cup"},
                     {"title", "Открыта регистрация на Осенний кубок"},
-                    {"summary", "Тридцать вопросов, три тысячи участников и новые трофеи."},
+                    {"excerpt", "Тридцать вопросов, три тысячи участников и новые трофеи."},
                     {"body", "Регистрация на Осенний кубок эрудитов открыта до пятницы. Приглашайте друзей и готовьтесь: "
                              "в этот раз вопросы по истории, географии и литературе."},
                     {"publishedAt", "2026-12-18T09:00:00Z"}},
-        QJsonObject{{"id", "n-age-leagues"},
+        QJsonObject{{"slug", "n-age-leagues"},
                     {"title", "Возрастные лиги уже работают"},
-                    {"summary", "Выберите свою лигу в профиле и соревнуйтесь со сверстниками."},
+                    {"excerpt", "Выберите свою лигу в профиле и соревнуйтесь со сверстниками."},
                     {"body", "Теперь у каждого участника есть официальная возрастная лига. Выбрать её можно в разделе «Кабинет»."},
                     {"publishedAt", "2026-12-10T12:00:00Z"}},
-        QJsonObject{{"id", "n-winter-marathon"},
+        QJsonObject{{"slug", "n-winter-marathon"},
                     {"title", "Зимний марафон знаний"},
-                    {"summary", "Шестьдесят вопросов за один вечер — самый длинный турнир сезона."},
+                    {"excerpt", "Шестьдесят вопросов за один вечер — самый длинный турнир сезона."},
                     {"body", "Марафон пройдёт в январе. Предварительные правила уже опубликованы на странице турнира."},
                     {"publishedAt", "2026-12-02T15:30:00Z"}}};
 }
@@ -328,10 +328,12 @@ SANDBOX_ROUTES(product, installProductRoutes)
     sandbox.on("GET", "/v1/player/home-promotion", [](const SandboxRequest &request) {
         if (request.bearer().isEmpty())
             return noToken();
-        return SandboxResponse::json(QJsonObject{{"title", "Осенний кубок эрудитов"},
-                                                 {"subtitle", "Старт через три дня — успейте зарегистрироваться"},
-                                                 {"tournamentId", "t-autumn-cup"},
-                                                 {"actionLabel", "Участвовать"}});
+        // No picture: only an https picture would load, and the sandbox serves none.
+        return SandboxResponse::json(QJsonObject{
+            {"promotion", QJsonObject{{"published", true},
+                                      {"title", "Осенний кубок эрудитов"},
+                                      {"body", "Старт через три дня — успейте зарегистрироваться"},
+                                      {"imageUrl", ""}}}});
     });
 
     sandbox.on("GET", "/v1/player/news", [](const SandboxRequest &request) {
@@ -353,7 +355,7 @@ SANDBOX_ROUTES(product, installProductRoutes)
         if (request.bearer().isEmpty())
             return noToken();
         for (const QJsonValue &item : sampleNews()) {
-            if (item.toObject().value("id").toString() == request.captures.value(0))
+            if (item.toObject().value("slug").toString() == request.captures.value(0))
                 return SandboxResponse::json(item.toObject());
         }
         return SandboxResponse::error(404, "NEWS_NOT_FOUND");

@@ -150,13 +150,12 @@ Item {
                     height: parent.height
                     currentIndex: app.selected
 
-                    PendingSection {
-                        objectName: "homeSection"
-                        title: "Главная"
-                        message: "Здесь появятся новости, ближайшие турниры и практика."
+                    R4Home {
                         clients: app.clients
                         sectionVisible: app.selected === 0
                         resumeAction: app.canResume ? function() { app.resumeGame() } : null
+                        allTournamentsAction: function() { app.select(1) }
+                        notificationsAction: function() { app.showNotifications() }
                     }
                     R4Tournaments {
                         clients: app.clients

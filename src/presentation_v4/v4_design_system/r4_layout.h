@@ -28,6 +28,8 @@ class R4Layout : public QObject {
     Q_PROPERTY(qreal bottomBarHeight READ bottomBarHeight CONSTANT)
     Q_PROPERTY(QColor lightLabel READ lightLabel CONSTANT)
     Q_PROPERTY(QColor favoritePink READ favoritePink CONSTANT)
+    // Home's promotion border and tournament accent.
+    Q_PROPERTY(QColor mint READ mint CONSTANT)
     Q_PROPERTY(QColor authorGold READ authorGold CONSTANT)
     Q_PROPERTY(QColor filterSheetPanel READ filterSheetPanel CONSTANT)
 public:
@@ -56,6 +58,7 @@ public:
     static qreal bottomBarHeight() { return 58; }
     static QColor lightLabel() { return QColor(0xFFF6F7FF); }
     static QColor favoritePink() { return QColor(0xFFFF35B5); }
+    static QColor mint() { return QColor(0xFF9BF5D0); }
     static QColor authorGold() { return QColor(0xFFFFD47D); }
     static QColor filterSheetPanel() { return QColor(0xFF041127); }
     // The accent of the catalogue's card number index: gold, blue, violet, again and again.

@@ -83,6 +83,7 @@ private Q_SLOTS:
         f = std::make_unique<ProductFixture>();
         f->service.setAnswer("GET", QStringLiteral("/v1/player/tournaments"), FakeResponse::json(ProductFixture::page({})));
         f->service.setAnswer("GET", QStringLiteral("/v1/player/leagues"), FakeResponse::json(R"({"leagues":[]})"));
+        f->service.setAnswer("GET", QStringLiteral("/v1/player/profile"), FakeResponse::json(R"({"publicProfile":{}})"));
     }
     void cleanup()
     {
