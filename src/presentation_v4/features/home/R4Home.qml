@@ -47,7 +47,7 @@ Item {
         onMessage: function(text) { snack.show(text) }
     }
 
-    Component { id: detailPage; TournamentDetailPlaceholder {} }
+    Component { id: detailPage; R4TournamentDetail {} }
     Component { id: newsPage; R4NewsDetail {} }
     Component { id: editPage; PendingPage {} }
 

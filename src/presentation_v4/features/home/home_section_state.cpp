@@ -275,8 +275,8 @@ void HomeSectionState::openTournament(const QString &tournamentId)
             && t.value(QStringLiteral("previewOnly")) == QJsonValue(true))
             return;
     }
-    pushThenReload(m_detailPage, {{QStringLiteral("clients"), QVariant::fromValue(m_clients.data())},
-                                  {QStringLiteral("tournamentId"), tournamentId}});
+    if (m_clients)
+        pushThenReload(m_detailPage, m_clients->tournamentPage(tournamentId));
 }
 
 void HomeSectionState::editProfile()

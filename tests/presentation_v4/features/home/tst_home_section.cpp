@@ -182,7 +182,7 @@ private Q_SLOTS:
         QCOMPARE(Navigator::instance()->depth(), 1);
         const int loads = int(f->service.requestsTo(profilePath).size());
         state->openTournament(QStringLiteral("late"));
-        QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentDetailPlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentDetail"); }));
         Navigator::instance()->pop();
         QVERIFY(QmlHarness::waitFor([&] { return int(f->service.requestsTo(profilePath).size()) == loads + 1; }));
 
