@@ -39,7 +39,8 @@ QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const cha
     QList<QQuickItem *> pending{harness.root()->window()->contentItem()};
     while (!pending.isEmpty()) {
         QQuickItem *item = pending.takeFirst();
-        if (item->objectName().startsWith(prefix) && item->property(property) == value)
+        // Home shows the same cards in a hidden section: only a visible one counts.
+        if (item->objectName().startsWith(prefix) && item->property(property) == value && item->isVisible())
             return item;
         pending += item->childItems();
     }

@@ -73,6 +73,7 @@ private Q_SLOTS:
         QVERIFY(!shownItem(page.harness, QStringLiteral("stateAction")));
         QCOMPARE(f.service.requests().first().header("authorization"), QByteArray("Bearer A1"));
 
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() > 0; }));
         QVERIFY(f.service.release(FakeResponse::json(500, "{}")));
         QVERIFY(QmlHarness::waitFor([&] { return page.panelTitle() == u"Уведомления временно недоступны"; }));
         page.harness.screenshot(QStringLiteral("notification_inbox_failed"));
@@ -80,6 +81,7 @@ private Q_SLOTS:
         f.service.enqueue("GET", inboxPath, FakeResponse::held());
         QVERIFY(page.harness.click(page.harness.findInScene(QStringLiteral("stateAction"))));
         QVERIFY(QmlHarness::waitFor([&] { return page.panelTitle() == u"Загружаем уведомления"; }));
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() > 0; }));
         QVERIFY(f.service.release(FakeResponse::json(inbox({note("n-1", false)}))));
         QVERIFY(QmlHarness::waitFor([&] { return shownItem(page.harness, QStringLiteral("inboxList")); }));
 
@@ -88,6 +90,7 @@ private Q_SLOTS:
         f.service.enqueue("GET", inboxPath, FakeResponse::held());
         QVERIFY(page.harness.click(page.harness.findInScene(QStringLiteral("notificationRow_0"))));
         QVERIFY(QmlHarness::waitFor([&] { return page.panelTitle() == u"Загружаем уведомления"; }));
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() > 0; }));
         QVERIFY(f.service.release(FakeResponse::json(inbox({note("n-1", true)}))));
         QVERIFY(QmlHarness::waitFor([&] { return itemText(page.harness, QStringLiteral("inboxHeading")) == u"Вы в курсе всех событий"; }));
     }
@@ -153,9 +156,11 @@ private Q_SLOTS:
         page.state->readAll();
         page.harness.settle(50);
         QCOMPARE(f.service.requests().size(), 1);
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() > 0; }));
         QVERIFY(f.service.release(FakeResponse::json(204, "")));
         QVERIFY(QmlHarness::waitFor([&] { return page.opened.size() == 2 && !page.state->busy(); }));
         QCOMPARE(page.opened.last(), QStringLiteral("n-1"));
+        QVERIFY(f.service.waitForRequests(2));
         QCOMPARE(f.service.requests().at(0).method, QByteArray("POST"));
         QCOMPARE(f.service.requests().at(0).path, readPath);
         QCOMPARE(f.service.requests().at(1).path, inboxPath);
@@ -273,6 +278,7 @@ private Q_SLOTS:
                  qPrintable(harness.lastErrors()));
         QVERIFY(f.service.waitForRequests(1));
         QCOMPARE(itemText(harness, QStringLiteral("stateTitle")), QStringLiteral("Загружаем настройки"));
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() > 0; }));
         QVERIFY(f.service.release(FakeResponse::json(500, "{}")));
         QVERIFY(QmlHarness::waitFor([&] { return itemText(harness, QStringLiteral("stateTitle")) == u"Настройки недоступны"; }));
         QCOMPARE(itemText(harness, QStringLiteral("stateMessage")), QStringLiteral("Не удалось загрузить каналы уведомлений."));
@@ -312,6 +318,7 @@ private Q_SLOTS:
                  (QJsonObject{{"category", "TOURNAMENT"}, {"channel", "PUSH"}, {"enabled", false}}));
         QVERIFY(first->property("checked").toBool());
         QVERIFY(!third->isEnabled()); // every switch waits for the write
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() > 0; }));
         QVERIFY(f.service.release(FakeResponse::json(500, "{}")));
         QVERIFY(QmlHarness::waitFor([&] { return shownItem(harness, QStringLiteral("preferencesError")); }));
         QCOMPARE(itemText(harness, QStringLiteral("preferencesError")), QStringLiteral("Изменение не сохранено. Попробуйте ещё раз."));
