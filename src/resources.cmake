@@ -41,6 +41,16 @@ add_custom_command(
   VERBATIM)
 list(APPEND VELMORA_RENDERED_FILES ${VELMORA_LOGO})
 velmora_render_svg(assets/production_visuals/v4/empty_arena_flitbird.png 640 480)
+# The mascot over the required-documents sheet, posed mid-flap.
+set(VELMORA_MASTER_BIRD ${VELMORA_RENDERED_DIR}/assets/production_visuals/flitbird_master.png)
+add_custom_command(
+  OUTPUT ${VELMORA_MASTER_BIRD}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${VELMORA_RENDERED_DIR}/assets/production_visuals
+  COMMAND velmora-svg-render pose ${VELMORA_SVG_ROOT}/assets/production_visuals/v4/auth_flitbird_rig.svg ${VELMORA_MASTER_BIRD} 256 0.3
+  DEPENDS ${VELMORA_SVG_ROOT}/assets/production_visuals/v4/auth_flitbird_rig.svg velmora-svg-render
+  COMMENT "Posing the documents sheet's mascot"
+  VERBATIM)
+list(APPEND VELMORA_RENDERED_FILES ${VELMORA_MASTER_BIRD})
 
 # The avatar catalogue, in catalogue order.
 foreach(key IN ITEMS
@@ -54,6 +64,14 @@ endforeach()
 velmora_render_svg(assets/production_visuals/avatar_home_v3.png 256 256)
 foreach(k RANGE 1 5)
   velmora_render_svg(assets/production_visuals/avatar_lobby_${k}_v2.png 256 256)
+endforeach()
+
+# The trophy of a result's detail.
+velmora_render_svg(assets/production_visuals/trophy_orange.png 220 250)
+
+# The result page's place pictures.
+foreach(name IN ITEMS place-1 place-2 place-3 participant)
+  velmora_render_svg(assets/production_visuals/placement_rewards/${name}.png 512 512)
 endforeach()
 
 # The tournament trophies "trophy-01" to "trophy-10".

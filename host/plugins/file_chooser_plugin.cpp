@@ -51,17 +51,15 @@ void FileChooserPlugin::answer(const QString &path)
         reply(QVariant());
         return;
     }
+    // Opened only to learn that it can be read; the bytes stay on disk until App asks for them.
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly)) {
         reply(ChannelError{FileChooserChannel::errorUnreadable, file.errorString(), {}});
         return;
     }
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError) {
-        reply(ChannelError{FileChooserChannel::errorUnreadable, file.errorString(), {}});
-        return;
-    }
-    reply(QVariantMap{{FileChooserChannel::keyName, QFileInfo(path).fileName()}, {FileChooserChannel::keyBytes, bytes}});
+    reply(QVariantMap{{FileChooserChannel::keyName, QFileInfo(path).fileName()},
+                      {FileChooserChannel::keyPath, QFileInfo(path).absoluteFilePath()},
+                      {FileChooserChannel::keySize, qint64(file.size())}});
 }
 
 void FileChooserPlugin::openDialog(QWindow *parent, std::function<void(const QString &path)> chosen)

@@ -9,7 +9,7 @@
 #include <functional>
 
 // The file chooser behind App's image picker: the file-open panel for one image, read-only; the
-// answer carries the file's bytes and name.
+// answer carries the file's name, path and size, never its bytes.
 class FileChooserPlugin : public QObject {
     Q_OBJECT
 public:

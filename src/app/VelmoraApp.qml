@@ -20,7 +20,7 @@ Item {
         objectName: "rootStack"
         anchors.fill: parent
         initialItem: rootPage
-        background: Rectangle { color: ArenaTheme.highContrast ? ArenaTheme.flatBackdrop : "#02091B" }
+        background: Rectangle { color: ArenaTheme.pageBackdrop }
         Component.onCompleted: Navigator.stack = stack
 
         readonly property int moveMs: ArenaWindowMedia.disableAnimations ? 0 : 220

@@ -79,6 +79,22 @@ QUrl Navigator::pageUrl(Page page)
     case Page::VersionStatePage: return file("app/VersionStatePage.qml");
     case Page::AuthFlow: return file("features/auth/presentation/AuthFlow.qml");
     case Page::GuestJourney: return file("features/guest/presentation/GuestJourney.qml");
+    case Page::TournamentDetail: return file("presentation_v4/features/tournaments/R4TournamentDetail.qml");
+    case Page::TournamentLobby: return file("presentation_v4/features/tournaments/R4Lobby.qml");
+    case Page::TournamentRules: return file("presentation_v4/features/tournaments/R4TournamentRulesScreen.qml");
+    case Page::LiveGame: return file("features/gameplay/presentation/LiveGameScreen.qml");
+    case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
+    case Page::RequiredLegalGate: return file("features/product/presentation/RequiredLegalGate.qml");
+    case Page::LegalConfirmationsScreen: return file("features/product/presentation/LegalConfirmationsScreen.qml");
+    case Page::TournamentIdentityScreen: return file("features/product/presentation/TournamentIdentityScreen.qml");
+    case Page::EditProfile: return file("presentation_v4/product_sections/R4EditProfileScreen.qml");
+    case Page::LegalScreen: return file("presentation_v4/product_sections/R4LegalScreen.qml");
+    case Page::RatingHub: return file("features/ratings/presentation/RatingHub.qml");
+    case Page::HistoryDetailPage: return file("features/ratings/presentation/HistoryDetailPage.qml");
+    case Page::LeaderboardPage: return file("features/ratings/presentation/LeaderboardPage.qml");
+    case Page::LeagueCatalogPage: return file("features/ratings/presentation/LeagueCatalogPage.qml");
+    case Page::LeagueLeaderboardPage: return file("features/ratings/presentation/LeagueLeaderboardPage.qml");
+    case Page::SeasonCatalog: return file("features/ratings/presentation/R4SeasonCatalog.qml");
     }
     return {};
 }

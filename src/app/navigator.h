@@ -26,7 +26,29 @@ class Navigator : public QObject {
     Q_PROPERTY(int depth READ depth NOTIFY depthChanged)
 public:
     // The registered pages; pageUrl() maps each to its file in the module, in one table.
-    enum class Page { LaunchScreen, VersionStatePage, AuthFlow, GuestJourney };
+    enum class Page {
+        LaunchScreen,
+        VersionStatePage,
+        AuthFlow,
+        GuestJourney,
+        TournamentDetail,
+        TournamentLobby,
+        TournamentRules,
+        LiveGame,
+        // Where a page that is not built yet goes (properties: "title" and its "arguments").
+        PendingPage,
+        RequiredLegalGate,
+        LegalConfirmationsScreen,
+        TournamentIdentityScreen,
+        EditProfile,
+        LegalScreen,
+        RatingHub,
+        HistoryDetailPage,
+        LeaderboardPage,
+        LeagueCatalogPage,
+        LeagueLeaderboardPage,
+        SeasonCatalog,
+    };
     Q_ENUM(Page)
 
     static Navigator *instance();

@@ -2,7 +2,13 @@
 
 #include "design_system/arena_window_media.h"
 
+#include "design_system/velmora_fonts.h"
+
 #include <QCoreApplication>
+#include <QFontInfo>
+#include <QFontMetricsF>
+
+#include <cmath>
 
 namespace {
 
@@ -26,7 +32,7 @@ ArenaThemeData blend(const ArenaThemeData &a, const ArenaThemeData &b, qreal t)
                        &ArenaThemeData::surface, &ArenaThemeData::text, &ArenaThemeData::raisedSurface,
                        &ArenaThemeData::sheetSurface, &ArenaThemeData::line, &ArenaThemeData::muted,
                        &ArenaThemeData::label, &ArenaThemeData::blue, &ArenaThemeData::divider,
-                       &ArenaThemeData::fieldBorder})
+                       &ArenaThemeData::fieldBorder, &ArenaThemeData::focusRing})
         colour(field);
     for (auto field : {&ArenaThemeData::displayLarge, &ArenaThemeData::headlineLarge, &ArenaThemeData::headlineMedium,
                        &ArenaThemeData::headlineSmall, &ArenaThemeData::titleLarge, &ArenaThemeData::titleMedium,
@@ -40,12 +46,11 @@ ArenaThemeData blend(const ArenaThemeData &a, const ArenaThemeData &b, qreal t)
 
 } // namespace
 
-QStringList arenaFontFamilies()
-{
-    return {QStringLiteral("VelmoraSans"), QStringLiteral("VelmoraCyrillicFallback"), QStringLiteral("Noto Sans"),
-            QStringLiteral("Roboto"), QStringLiteral(".AppleSystemUIFont"), QStringLiteral("Arial"),
-            QStringLiteral("sans-serif")};
-}
+QStringList arenaFontFamilies() { return VelmoraFonts::families(); }
+
+qreal arenaLineHeight(qreal pixelSize, qreal factor) { return std::round(pixelSize * factor); }
+
+qreal ArenaTextStyle::lineHeightPixels() const { return arenaLineHeight(pixelSize, lineHeight); }
 
 QFont ArenaTextStyle::font() const
 {
@@ -79,9 +84,11 @@ ArenaThemeData arenaTheme(bool highContrast)
     t.fieldBorder = t.line;
     t.fieldBorderWidth = 1;
     t.fieldFocusedBorderWidth = 1.5;
+    t.focusRing = t.primary;
 
     const QColor ink = t.text;
     t.displayLarge = style(52, 900, -1.6, 0.95, ink);
+    t.displayLarge.tabularFigures = true;
     t.headlineLarge = style(32, 900, -0.7, 1.05, ink);
     t.headlineMedium = style(26, 800, 0, 1.1, ink);
     t.headlineSmall = style(21, 800, 0, 1.15, ink);
@@ -104,6 +111,7 @@ ArenaThemeData arenaTheme(bool highContrast)
         t.fieldBorder = white70;
         t.fieldBorderWidth = 1.5;
         t.fieldFocusedBorderWidth = 2;
+        t.focusRing = Qt::white;
     }
     return t;
 }
@@ -166,3 +174,72 @@ QFont ArenaTheme::font(int pixelSize, int weight, qreal letterSpacing) const
 {
     return ArenaTextStyle{pixelSize, weight, letterSpacing, 1.0, {}}.font();
 }
+
+qreal ArenaTheme::lineHeight(const QFont &font, qreal factor)
+{
+    return arenaLineHeight(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(), factor);
+}
+
+qreal ArenaTheme::naturalLineHeight(const QFont &font) { return std::ceil(QFontMetricsF(font).height()); }
+
+QFont ArenaTheme::iconFont(qreal pixelSize)
+{
+    QFont font(iconFamily());
+    font.setPixelSize(qMax(1, qRound(pixelSize)));
+    return font;
+}
+
+QColor ArenaTheme::withAlpha(const QColor &color, qreal alpha)
+{
+    QColor tinted = color;
+    tinted.setAlphaF(alpha);
+    return tinted;
+}
+
+qreal ArenaTheme::tabularDigitWidth(const QFont &font)
+{
+    const QFontMetricsF metrics(font);
+    qreal widest = 0;
+    for (char16_t digit = u'0'; digit <= u'9'; ++digit)
+        widest = std::max(widest, metrics.horizontalAdvance(QChar(digit)));
+    return widest;
+}
+
+const ArenaTextStyle &ArenaTheme::style(TextStyle which) const
+{
+    static constexpr ArenaTextStyle ArenaThemeData::*fields[] = {
+        &ArenaThemeData::displayLarge, &ArenaThemeData::headlineLarge, &ArenaThemeData::headlineMedium,
+        &ArenaThemeData::headlineSmall, &ArenaThemeData::titleLarge, &ArenaThemeData::titleMedium,
+        &ArenaThemeData::labelLarge, &ArenaThemeData::bodyLarge, &ArenaThemeData::bodyMedium,
+        &ArenaThemeData::bodySmall};
+    return m_shown.*fields[which];
+}
+
+QVariantList ArenaTheme::styleFonts() const
+{
+    QVariantList fonts;
+    for (int i = DisplayLarge; i <= BodySmall; ++i)
+        fonts.append(style(TextStyle(i)).font());
+    return fonts;
+}
+
+QVariantList ArenaTheme::styleColors() const
+{
+    QVariantList colors;
+    for (int i = DisplayLarge; i <= BodySmall; ++i)
+        colors.append(style(TextStyle(i)).color);
+    return colors;
+}
+
+QVariantList ArenaTheme::styleLineHeights() const
+{
+    QVariantList heights;
+    for (int i = DisplayLarge; i <= BodySmall; ++i)
+        heights.append(style(TextStyle(i)).lineHeightPixels());
+    return heights;
+}
+
+QFont ArenaTheme::navigationLabel() { return ArenaTextStyle{11, 600, 0, 1, {}}.font(); }
+QFont ArenaTheme::navigationSelectedLabel() { return ArenaTextStyle{11, 800, 0, 1, {}}.font(); }
+QFont ArenaTheme::tabLabel() { return ArenaTextStyle{14, 800, 0, 1, {}}.font(); }
+QFont ArenaTheme::titleBarTitle() { return ArenaTextStyle{21, 900, 0, 1, {}}.font(); }

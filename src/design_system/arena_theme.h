@@ -6,6 +6,7 @@
 #include <QQmlEngine>
 #include <QStringList>
 #include <QVariantAnimation>
+#include <QVariantList>
 #include <qqmlregistration.h>
 
 // One text style: the font (family chain included) and its colour and line height.
@@ -15,8 +16,12 @@ struct ArenaTextStyle {
     qreal letterSpacing = 0;
     qreal lineHeight = 1.0; // a multiple of the font size
     QColor color;
+    // Digits stand in cells of one width (see ArenaFigures).
+    bool tabularFigures = false;
 
     QFont font() const;
+    // The height of one line in pixels: the size times the factor.
+    qreal lineHeightPixels() const;
 };
 
 // The values of one variant of the theme: colours, text styles and the per-control settings that
@@ -28,6 +33,7 @@ struct ArenaThemeData {
     QColor raisedSurface, sheetSurface, line, muted, label, blue;
     QColor divider;
     QColor fieldBorder;
+    QColor focusRing;
     qreal fieldBorderWidth = 1;
     qreal fieldFocusedBorderWidth = 1.5;
 
@@ -36,8 +42,11 @@ struct ArenaThemeData {
     ArenaTextStyle bodyLarge, bodyMedium, bodySmall;
 };
 
-// The font family everywhere and its fallbacks, in order.
+// The families every theme font names (the fallback chain stands behind them).
 QStringList arenaFontFamilies();
+
+// The height in pixels of a line of text of this size: size times factor, on whole pixels.
+qreal arenaLineHeight(qreal pixelSize, qreal factor);
 
 // Pure: a new theme on every call; true gives the high-contrast variant.
 ArenaThemeData arenaTheme(bool highContrast);
@@ -65,6 +74,9 @@ class ArenaTheme : public QObject {
     Q_PROPERTY(QColor blue READ blue NOTIFY colorsChanged)
     Q_PROPERTY(QColor divider READ divider NOTIFY colorsChanged)
     Q_PROPERTY(QColor fieldBorder READ fieldBorder NOTIFY colorsChanged)
+    // The ring around the control that has the keyboard focus.
+    Q_PROPERTY(QColor focusRing READ focusRing NOTIFY colorsChanged)
+    Q_PROPERTY(qreal focusRingWidth READ focusRingWidth CONSTANT)
     Q_PROPERTY(qreal fieldBorderWidth READ fieldBorderWidth NOTIFY colorsChanged)
     Q_PROPERTY(qreal fieldFocusedBorderWidth READ fieldFocusedBorderWidth NOTIFY colorsChanged)
 
@@ -80,6 +92,24 @@ class ArenaTheme : public QObject {
     Q_PROPERTY(QColor sky READ sky CONSTANT)
     Q_PROPERTY(QColor lilac READ lilac CONSTANT)
     Q_PROPERTY(QColor flatBackdrop READ flatBackdrop CONSTANT)
+    // Behind the pages while one replaces another: the backdrop's base, flat in high contrast.
+    Q_PROPERTY(QColor pageBackdrop READ pageBackdrop NOTIFY highContrastChanged)
+    Q_PROPERTY(QColor scrim READ scrim CONSTANT)
+    Q_PROPERTY(QColor outlinedBorder READ outlinedBorder CONSTANT)
+    Q_PROPERTY(QColor dialogBody READ dialogBody CONSTANT)
+
+    // Ink effects.
+    Q_PROPERTY(QColor splash READ splash CONSTANT)
+    Q_PROPERTY(QColor focusOverlay READ focusOverlay CONSTANT)
+
+    // The navigation bar, the tab bar and the title bar.
+    Q_PROPERTY(qreal navigationBarHeight READ navigationBarHeight CONSTANT)
+    Q_PROPERTY(QColor navigationBarBackground READ navigationBarBackground CONSTANT)
+    Q_PROPERTY(QColor navigationIndicator READ navigationIndicator CONSTANT)
+    Q_PROPERTY(QFont navigationLabel READ navigationLabel CONSTANT)
+    Q_PROPERTY(QFont navigationSelectedLabel READ navigationSelectedLabel CONSTANT)
+    Q_PROPERTY(QFont tabLabel READ tabLabel CONSTANT)
+    Q_PROPERTY(QFont titleBarTitle READ titleBarTitle CONSTANT)
     Q_PROPERTY(QColor violet READ violet CONSTANT)
     Q_PROPERTY(QColor cyan READ cyan CONSTANT)
 
@@ -103,7 +133,18 @@ class ArenaTheme : public QObject {
     Q_PROPERTY(QFont bodyMedium READ bodyMedium NOTIFY colorsChanged)
     Q_PROPERTY(QFont bodySmall READ bodySmall NOTIFY colorsChanged)
 
+    // The named styles by TextStyle, for ArenaLabel: font, colour and line height in pixels.
+    Q_PROPERTY(QVariantList styleFonts READ styleFonts CONSTANT)
+    Q_PROPERTY(QVariantList styleColors READ styleColors NOTIFY colorsChanged)
+    Q_PROPERTY(QVariantList styleLineHeights READ styleLineHeights CONSTANT)
+
 public:
+    enum TextStyle {
+        DisplayLarge, HeadlineLarge, HeadlineMedium, HeadlineSmall, TitleLarge,
+        TitleMedium, LabelLarge, BodyLarge, BodyMedium, BodySmall
+    };
+    Q_ENUM(TextStyle)
+
     static ArenaTheme *instance();
     static ArenaTheme *create(QQmlEngine *, QJSEngine *);
 
@@ -125,6 +166,8 @@ public:
     QColor blue() const { return m_shown.blue; }
     QColor divider() const { return m_shown.divider; }
     QColor fieldBorder() const { return m_shown.fieldBorder; }
+    QColor focusRing() const { return m_shown.focusRing; }
+    static qreal focusRingWidth() { return 2; }
     qreal fieldBorderWidth() const { return m_shown.fieldBorderWidth; }
     qreal fieldFocusedBorderWidth() const { return m_shown.fieldFocusedBorderWidth; }
     QColor headlineColor() const { return m_shown.headlineLarge.color; }
@@ -137,6 +180,19 @@ public:
     static QColor sky() { return QColor(0xFF82B9ED); }
     static QColor lilac() { return QColor(0xFFB29AE9); }
     static QColor flatBackdrop() { return QColor(0xFF020817); }
+    QColor pageBackdrop() const { return highContrast() ? flatBackdrop() : QColor(0xFF02091B); }
+    static QColor scrim() { return QColor::fromRgba(0x99000000); }
+    static QColor outlinedBorder() { return QColor::fromRgba(0x665572FF); }
+    static QColor dialogBody() { return QColor(0xFFB8B8D5); }
+    static QColor splash() { return QColor::fromRgba(0x1F9BF5D0); }
+    static QColor focusOverlay() { return QColor::fromRgba(0x389BF5D0); }
+    static qreal navigationBarHeight() { return 64; }
+    static QColor navigationBarBackground() { return QColor::fromRgba(0xFA101624); }
+    static QColor navigationIndicator() { return QColor::fromRgba(0x1A9BF5D0); }
+    static QFont navigationLabel();
+    static QFont navigationSelectedLabel();
+    static QFont tabLabel();
+    static QFont titleBarTitle();
     static QColor violet() { return QColor(0xFF7B61FF); } // game-mode banners
     static QColor cyan() { return QColor(0xFF00F0FF); }   // the league badge's fallback frame
     static qreal radiusSmall() { return 14; }
@@ -158,9 +214,24 @@ public:
     QFont bodyLarge() const { return m_shown.bodyLarge.font(); }
     QFont bodyMedium() const { return m_shown.bodyMedium.font(); }
     QFont bodySmall() const { return m_shown.bodySmall.font(); }
+    QVariantList styleFonts() const;
+    QVariantList styleColors() const;
+    QVariantList styleLineHeights() const;
+    // The style by its TextStyle value.
+    const ArenaTextStyle &style(TextStyle which) const;
 
     // A font of the family chain at a size the styles do not cover.
     Q_INVOKABLE QFont font(int pixelSize, int weight = 400, qreal letterSpacing = 0) const;
+    // The icon font at a size.
+    Q_INVOKABLE static QFont iconFont(qreal pixelSize);
+    // Line height in pixels for a text of the font's size: size times factor.
+    Q_INVOKABLE static qreal lineHeight(const QFont &font, qreal factor);
+    // The height the font's own spacing gives one line, on whole pixels, as a laid-out line has it.
+    Q_INVOKABLE static qreal naturalLineHeight(const QFont &font);
+    // The colour at this opacity, whatever its own ("a tint at N %").
+    Q_INVOKABLE static QColor withAlpha(const QColor &color, qreal alpha);
+    // The width of one digit cell: the widest of the ten digits in this font, letter spacing included.
+    Q_INVOKABLE static qreal tabularDigitWidth(const QFont &font);
 
     // Selects the variant; animated unless animate is false.
     void setHighContrast(bool highContrast, bool animate);

@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+QStringList VelmoraFonts::families() { return {sans, cyrillicFallback}; }
+
 QStringList VelmoraFonts::fallbackChain()
 {
     return {cyrillicFallback,        QStringLiteral("Noto Sans"), QStringLiteral("Roboto"),
@@ -13,6 +15,15 @@ namespace {
 
 bool registerOnce()
 {
+    // The font matcher tries every family a font names before any substitute, so a real family
+    // named beside "VelmoraSans" would win over Inter. Hence a font names only the two aliases,
+    // and the real families stand in their substitutes: Inter first, then the fallback chain.
+    // Set before the files are added: adding a font clears the font caches, so a text laid out
+    // before this call is matched anew.
+    QFont::insertSubstitution(VelmoraFonts::sans, QStringLiteral("Inter"));
+    QFont::insertSubstitutions(VelmoraFonts::cyrillicFallback, VelmoraFonts::fallbackChain().mid(1));
+
+    // Each weight from 400 to 900 has its own face.
     static const char *const files[] = {
         "Inter-Regular.otf", "Inter-Medium.otf",    "Inter-SemiBold.otf",     "Inter-Bold.otf",
         "Inter-ExtraBold.otf", "Inter-Black.otf",   "NotoSans-Regular.ttf",   "NotoSans-Bold.ttf",
@@ -26,11 +37,6 @@ bool registerOnce()
             ok = false;
         }
     }
-    // Our two family names are aliases: the fonts keep their own names inside the files.
-    QStringList sansChain{QStringLiteral("Inter")};
-    sansChain += VelmoraFonts::fallbackChain();
-    QFont::insertSubstitutions(VelmoraFonts::sans, sansChain);
-    QFont::insertSubstitutions(VelmoraFonts::cyrillicFallback, {QStringLiteral("Noto Sans")});
     return ok;
 }
 

@@ -4,14 +4,18 @@
 #include <QStringList>
 
 namespace VelmoraFonts {
-// The families every text names; the chain behind "VelmoraSans" follows it in this order.
+// The two families every text names. Both are aliases: "VelmoraSans" stands for Inter,
+// "VelmoraCyrillicFallback" for Noto Sans and the rest of the chain behind it.
 inline const QString sans = QStringLiteral("VelmoraSans");
 inline const QString cyrillicFallback = QStringLiteral("VelmoraCyrillicFallback");
 inline const QString icons = QStringLiteral("Material Icons");
+// What a theme font names: the two aliases, in this order.
+QStringList families();
+// The whole chain behind "VelmoraSans", in the order the glyphs are looked up.
 QStringList fallbackChain();
 } // namespace VelmoraFonts
 
 // Registers the bundled fonts (Inter as "VelmoraSans", Noto Sans as "VelmoraCyrillicFallback",
-// the icon font) once per process. Needs a QGuiApplication. Returns false when a bundled file
-// could not be registered.
+// the icon font) once per process. Needs a QGuiApplication; may run before or after any font was
+// created or any text laid out. Returns false when a bundled file could not be registered.
 bool registerVelmoraFonts();

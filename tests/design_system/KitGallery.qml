@@ -99,12 +99,44 @@ R4Background {
                     model: 6
                     R4PlayerAvatar { required property int index; seed: index; size: 52 }
                 }
+                R4PlayerAvatar { size: 52; avatarKey: "avatar-wizard-cat" }
             }
             Row {
                 spacing: 14
                 VelmoraHexagon { size: 76; color: ArenaTheme.primary; ArenaIcon { name: "star"; color: ArenaTheme.primary; size: 30; width: undefined; height: undefined } }
                 VelmoraHexagon { size: 76; color: ArenaTheme.secondary; Text { text: "II"; font: ArenaTheme.font(22, 900); color: "white"; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter } }
                 VelmoraHexagon { size: 76; color: ArenaTheme.amber; Text { text: "12"; font: ArenaTheme.font(22, 900); color: ArenaTheme.amber; horizontalAlignment: Text.AlignHCenter; verticalAlignment: Text.AlignVCenter } }
+                ArenaFigures { text: "12:40"; anchors.verticalCenter: parent.verticalCenter }
+            }
+            // Full-bleed: the bars run into the card's rounded corners, which clip them.
+            R4Card {
+                Layout.fillWidth: true
+                Layout.preferredHeight: 214
+                insets: 0
+                ArenaTitleBar {
+                    id: titleBar
+                    width: parent.width
+                    title: "Рейтинг"
+                    showsBack: true
+                    R4RoundIcon { icon: "share" }
+                }
+                ArenaTabBar {
+                    anchors.top: titleBar.bottom
+                    x: 16
+                    width: parent.width - 32
+                    ArenaTabButton { text: "Неделя" }
+                    ArenaTabButton { text: "Месяц" }
+                    ArenaTabButton { text: "Сезон" }
+                }
+                ArenaNavigationBar {
+                    anchors.bottom: parent.bottom
+                    width: parent.width
+                    currentIndex: 1
+                    ArenaNavigationItem { iconName: "home"; text: "Главная" }
+                    ArenaNavigationItem { iconName: "emoji_events"; text: "Турниры" }
+                    ArenaNavigationItem { iconName: "leaderboard"; text: "Рейтинг" }
+                    ArenaNavigationItem { iconName: "person"; text: "Профиль" }
+                }
             }
         }
 
@@ -139,7 +171,7 @@ R4Background {
                     width: parent.width - 48
                     spacing: 12
                     Text { text: "Покинуть турнир?"; font: ArenaTheme.font(21, 800); color: ArenaTheme.headlineColor }
-                    ArenaLabel { width: parent.width; text: "Место освободится для другого игрока. Вернуться можно до начала игры."; color: ArenaTheme.highContrast ? "white" : ArenaTheme.label; lineHeightFactor: 1.4 }
+                    ArenaLabel { width: parent.width; text: "Место освободится для другого игрока. Вернуться можно до начала игры."; color: ArenaTheme.dialogBody; lineHeightFactor: 1.4 }
                     Row {
                         spacing: 10
                         anchors.right: parent.right

@@ -42,7 +42,7 @@ R4Background {
             padding: 24
             topPadding: 4
             ArenaButton { text: "Выйти" }
-            ArenaButton { text: "Отмена"; outlined: true }
+            ArenaButton { text: "Отмена"; outlined: true; Component.onCompleted: forceActiveFocus(Qt.TabFocusReason) }
         }
     }
 

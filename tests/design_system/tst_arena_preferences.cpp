@@ -50,8 +50,10 @@ private Q_SLOTS:
         // Sizes and weights do not change with the variant.
         QCOMPARE(high.displayLarge.pixelSize, 52);
         QCOMPARE(high.displayLarge.weight, 900);
-        QCOMPARE(high.headlineLarge.font().families().first(), QStringLiteral("VelmoraSans"));
-        QCOMPARE(high.headlineLarge.font().families().last(), QStringLiteral("sans-serif"));
+        // A font names the two aliases only; the real families stand behind them (see the
+        // bundled-resources test for what renders).
+        QCOMPARE(high.headlineLarge.font().families(),
+                 QStringList({QStringLiteral("VelmoraSans"), QStringLiteral("VelmoraCyrillicFallback")}));
     }
 
     void apply_data()

@@ -1,7 +1,10 @@
+#include "design_system/arena_theme.h"
 #include "design_system/velmora_fonts.h"
 #include "presentation_v4/profile_avatar_catalog.h"
 
 #include <QFontDatabase>
+#include <QGlyphRun>
+#include <QRawFont>
 #include <QFontInfo>
 #include <QFontMetricsF>
 #include <QImageReader>
@@ -22,6 +25,31 @@ QImage load(const QString &path)
 bool opaqueAt(const QImage &image, double x, double y)
 {
     return qAlpha(image.pixel(int(x), int(y))) > 200;
+}
+
+} // namespace
+
+namespace {
+
+// The faces (family/style, family in lower case) the glyph runs of a laid-out text are drawn with,
+// in the order of the text.
+QStringList glyphFaces(const QFont &font, const QString &text)
+{
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    QList<QGlyphRun> runs = layout.glyphRuns();
+    std::sort(runs.begin(), runs.end(), [](const QGlyphRun &a, const QGlyphRun &b) {
+        return a.positions().value(0).x() < b.positions().value(0).x();
+    });
+    QStringList faces;
+    for (const QGlyphRun &run : runs) {
+        const QString face = run.rawFont().familyName().toLower() + u'/' + run.rawFont().styleName();
+        if (!faces.contains(face))
+            faces.append(face);
+    }
+    return faces;
 }
 
 } // namespace
@@ -85,15 +113,56 @@ private Q_SLOTS:
 
     void fontsResolve()
     {
+        // A theme text laid out before the fonts are registered does not keep a stale match.
+        glyphFaces(ArenaTheme::instance()->font(14), QStringLiteral("Aa"));
         QVERIFY(registerVelmoraFonts());
         QVERIFY(registerVelmoraFonts()); // once per process, harmless again
         QCOMPARE(QFontInfo(QFont(VelmoraFonts::sans)).family(), QStringLiteral("Inter"));
-        QFont black(VelmoraFonts::sans);
-        black.setWeight(QFont::Black);
-        QCOMPARE(QFontInfo(black).family(), QStringLiteral("Inter"));
-        QCOMPARE(QFontInfo(black).weight(), int(QFont::Black));
         QCOMPARE(QFontInfo(QFont(VelmoraFonts::cyrillicFallback)).family(), QStringLiteral("Noto Sans"));
-        QVERIFY(QFontMetricsF(QFont(VelmoraFonts::sans)).inFont(QChar(u'Ж')));
+        QCOMPARE(VelmoraFonts::fallbackChain().first(), VelmoraFonts::cyrillicFallback);
+        QCOMPARE(VelmoraFonts::fallbackChain().last(), QStringLiteral("sans-serif"));
+    }
+
+    // What the glyphs are drawn with, not what was asked for: each weight on its own Inter face,
+    // Latin and Cyrillic alike, through the theme's fonts.
+    void themeTextsRenderInInter_data()
+    {
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<QString>("face");
+        QTest::newRow("400") << 400 << "Regular";
+        QTest::newRow("500") << 500 << "Medium";
+        QTest::newRow("600") << 600 << "Semi Bold";
+        QTest::newRow("700") << 700 << "Bold";
+        QTest::newRow("800") << 800 << "Extra Bold";
+        QTest::newRow("900") << 900 << "Black";
+    }
+    void themeTextsRenderInInter()
+    {
+        QFETCH(int, weight);
+        QFETCH(QString, face);
+        QVERIFY(registerVelmoraFonts());
+        for (const QString &text : {QStringLiteral("Velmora 2048"), QStringLiteral("Вельмора ЖЩЁ")}) {
+            const QStringList faces = glyphFaces(ArenaTheme::instance()->font(20, weight), text);
+            QCOMPARE(faces, QStringList{QStringLiteral("inter/") + face});
+        }
+    }
+
+    // Every named style renders in Inter at its own weight; a glyph that Inter lacks comes from
+    // Noto Sans, the next family of the chain.
+    void namedStylesAndTheFallback()
+    {
+        QVERIFY(registerVelmoraFonts());
+        const ArenaThemeData theme = arenaTheme(false);
+        const QHash<int, QString> faces{{400, QStringLiteral("Regular")}, {700, QStringLiteral("Bold")},
+                                       {800, QStringLiteral("Extra Bold")}, {900, QStringLiteral("Black")}};
+        for (const ArenaTextStyle *style : {&theme.displayLarge, &theme.headlineLarge, &theme.headlineMedium,
+                                            &theme.titleLarge, &theme.titleMedium, &theme.bodyMedium}) {
+            const QStringList shown = glyphFaces(style->font(), QStringLiteral("Турнир 1"));
+            QCOMPARE(shown, QStringList{QStringLiteral("inter/") + faces.value(style->weight)});
+        }
+        // U+0500 (Komi De) is in Noto Sans, not in Inter.
+        const QStringList mixed = glyphFaces(theme.bodyMedium.font(), QStringLiteral("Ж") + QChar(0x0500));
+        QCOMPARE(mixed, QStringList({QStringLiteral("inter/Regular"), QStringLiteral("noto sans/Regular")}));
     }
 
     // Icons are named by ligature: the name shapes to a single glyph.

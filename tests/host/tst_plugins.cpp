@@ -7,7 +7,9 @@
 #include "plugins/url_launcher_plugin.h"
 
 #include <QClipboard>
+#include <QFileInfo>
 #include <QDesktopServices>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -45,7 +47,7 @@ public Q_SLOTS:
 class TestPlugins : public QObject {
     Q_OBJECT
 private Q_SLOTS:
-    void fileChooserAnswersBytesAndName()
+    void fileChooserAnswersPathAndSizeNotBytes()
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("фото кота.png"));
@@ -73,8 +75,10 @@ private Q_SLOTS:
         QVERIFY(answer);
         const QVariantMap picked = std::get<QVariant>(*answer).toMap();
         QCOMPARE(picked.value(FileChooserChannel::keyName).toString(), QStringLiteral("фото кота.png"));
-        QCOMPARE(picked.value(FileChooserChannel::keyBytes).toByteArray(), bytes);
-        QCOMPARE(picked.value(FileChooserChannel::keyBytes).typeId(), QMetaType::QByteArray);
+        QCOMPARE(picked.value(FileChooserChannel::keyPath).toString(), QFileInfo(path).absoluteFilePath());
+        QCOMPARE(picked.value(FileChooserChannel::keySize).toLongLong(), qint64(bytes.size()));
+        QCOMPARE(picked.value(FileChooserChannel::keySize).typeId(), QMetaType::LongLong);
+        QVERIFY(!picked.contains(QStringLiteral("bytes")));
 
         // Cancelled: null. A file that cannot be read: an error. Each answered once, then free again.
         answer.reset();
@@ -89,6 +93,20 @@ private Q_SLOTS:
         answer.reset();
         pending(path); // a late second call of the chooser changes nothing
         QVERIFY(!answer);
+
+        // A huge file is only measured: several gigabytes that take no room on disk, answered at once.
+        const QString huge = dir.filePath(QStringLiteral("huge.png"));
+        QFile sparse(huge);
+        QVERIFY(sparse.open(QIODevice::WriteOnly));
+        QVERIFY(sparse.resize(5LL * 1024 * 1024 * 1024));
+        sparse.close();
+        channels.invoke(FileChooserChannel::name, FileChooserChannel::methodPickImage, {}, [&](ChannelAnswer a) { answer = std::move(a); });
+        QElapsedTimer timer;
+        timer.start();
+        pending(huge);
+        QVERIFY(timer.elapsed() < 1000);
+        QVERIFY(answer);
+        QCOMPARE(std::get<QVariant>(*answer).toMap().value(FileChooserChannel::keySize).toLongLong(), 5LL * 1024 * 1024 * 1024);
     }
 
     void shareCopiesToClipboard()

@@ -267,6 +267,77 @@ private Q_SLOTS:
         QCOMPARE(texts, (QStringList{"ВЕЛЬМОРА", "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы",
                                      "Интеллект. Скорость. Точность.", "Подготовка платформы…", "Версия 1.1.0"}));
     }
+
+    // Lines are as high as the size times the factor, in pixels: the page title at 26 takes 30,
+    // each line of the state panel's message at 14 takes 21, and a named style its own.
+    void lineHeightsInPixels()
+    {
+        SystemAccessibility::instance()->setFlags(true, true);
+        QmlHarness harness(QSize(800, 600));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\n"
+            "Item { R4Page { width: 400; height: 200; title: 'Турниры' }\n"
+            "  R4State { y: 200; width: 300; height: 400; title: 'Пусто'; message: 'Здесь появятся турниры, "
+            "когда организаторы откроют регистрацию на новый сезон.' }\n"
+            "  ArenaLabel { objectName: 'display'; text: '12:40'; textStyle: ArenaTheme.DisplayLarge } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        QCOMPARE(harness.find(QStringLiteral("pageTitle"))->height(), 30.0);
+        QQuickItem *message = harness.find(QStringLiteral("stateMessage"));
+        const int lines = message->property("lineCount").toInt();
+        QVERIFY(lines >= 2);
+        QCOMPARE(message->height(), 21.0 * lines);
+        QCOMPARE(harness.find(QStringLiteral("display"))->height(), 49.0); // 52 x 0.95
+        // High contrast leaves the kit's fixed colours alone.
+        QCOMPARE(message->property("color").value<QColor>(), QColor(0xFFAFBAD4));
+    }
+
+    // Digits stand in cells of one width, so a changing number keeps its width.
+    void tabularFigures()
+    {
+        QmlHarness harness(QSize(800, 300));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\n"
+            "Column { ArenaFigures { objectName: 'ones'; text: '11:11' }\n"
+            "  ArenaFigures { objectName: 'eights'; text: '88:08' } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        const qreal ones = harness.find(QStringLiteral("ones"))->width();
+        QVERIFY(ones > 0);
+        QCOMPARE(harness.find(QStringLiteral("eights"))->width(), ones);
+        QCOMPARE(harness.find(QStringLiteral("ones"))->property("font").value<QFont>().pixelSize(), 52);
+    }
+
+    // The bars' destinations and tabs are chosen from the keyboard; choosing the chosen one
+    // again keeps it.
+    void barsTakeTheKeyboard()
+    {
+        QmlHarness harness(QSize(600, 200));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\n"
+            "Column { width: 600\n"
+            "  ArenaNavigationBar { objectName: 'navigation'; width: 600\n"
+            "    ArenaNavigationItem { text: 'Главная'; iconName: 'home' }\n"
+            "    ArenaNavigationItem { text: 'Турниры'; iconName: 'emoji_events' } }\n"
+            "  ArenaTabBar { objectName: 'tabs'; width: 600\n"
+            "    ArenaTabButton { text: 'Неделя' }\n"
+            "    ArenaTabButton { text: 'Месяц' } } }\n");
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        harness.window().requestActivate();
+        QVERIFY(QTest::qWaitForWindowActive(&harness.window()));
+        QObject *navigation = harness.find<QObject>(QStringLiteral("navigation"));
+        QObject *tabs = harness.find<QObject>(QStringLiteral("tabs"));
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Return);
+        QCOMPARE(navigation->property("currentIndex").toInt(), 1);
+        harness.pressKey(Qt::Key_Enter);
+        QCOMPARE(navigation->property("currentIndex").toInt(), 1);
+        QVERIFY(harness.window().activeFocusItem()->property("checked").toBool());
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Tab);
+        harness.pressKey(Qt::Key_Return);
+        QCOMPARE(tabs->property("currentIndex").toInt(), 1);
+        QCOMPARE(navigation->property("currentIndex").toInt(), 1);
+    }
 };
 
 QTEST_MAIN(TestR4Kit)

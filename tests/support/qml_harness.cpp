@@ -109,6 +109,12 @@ bool QmlHarness::type(QQuickItem *item, const QString &text)
         return false;
     item->forceActiveFocus();
     settle(5);
+    typeKeys(text);
+    return true;
+}
+
+void QmlHarness::typeKeys(const QString &text)
+{
     for (const QChar ch : text) {
         if (ch.unicode() < 128 && (ch.isLetterOrNumber() || ch.isPunct() || ch.isSpace() || ch.isSymbol())) {
             QTest::keyClick(m_window.get(), ch.toLatin1());
@@ -117,15 +123,23 @@ bool QmlHarness::type(QQuickItem *item, const QString &text)
         }
     }
     settle(5);
-    return true;
 }
 
 bool QmlHarness::type(const QString &objectName, const QString &text) { return type(findAnywhere(objectName), text); }
 
-void QmlHarness::pressKey(Qt::Key key)
+void QmlHarness::pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers)
 {
-    QTest::keyClick(m_window.get(), key);
+    QTest::keyClick(m_window.get(), key, modifiers);
     settle(5);
+}
+
+bool QmlHarness::hasFocusWithin(const QQuickItem *item) const
+{
+    for (QQuickItem *up = m_window->activeFocusItem(); up; up = up->parentItem()) {
+        if (up == item)
+            return true;
+    }
+    return false;
 }
 
 bool QmlHarness::waitFor(const std::function<bool()> &predicate, int timeoutMs)

@@ -43,7 +43,11 @@ public:
     // Focuses the item and types the text one key at a time; Cyrillic included.
     bool type(QQuickItem *item, const QString &text);
     bool type(const QString &objectName, const QString &text);
-    void pressKey(Qt::Key key);
+    // Types into whatever has the keyboard focus.
+    void typeKeys(const QString &text);
+    void pressKey(Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::NoModifier);
+    // The keyboard focus is on the item or inside it.
+    bool hasFocusWithin(const QQuickItem *item) const;
 
     // Spins the loop until the predicate holds or timeoutMs passes.
     static bool waitFor(const std::function<bool()> &predicate, int timeoutMs = 5000);

@@ -5,8 +5,11 @@
 #include <QRandomGenerator>
 #include <QUuid>
 
+#include <tuple>
+
 // Sign-in sample service: one demo account, registration and recovery with six-digit codes
-// printed on stdout, rotating refresh tokens, the access settings and the session list.
+// printed on stdout, rotating refresh tokens, the access settings and the session list (the demo
+// account is also signed in on two other sample devices, which the security page can end).
 namespace {
 
 struct Account {
@@ -21,6 +24,7 @@ struct Session {
     QString refreshToken;
     QString platform;
     QString appVersion;
+    QString deviceLabel;
     QString lastRequestId;
     QJsonObject lastAnswer; // repeated when a refresh is retried with the same id
 };
@@ -128,6 +132,20 @@ QString newChallenge(Sandbox &sandbox, Challenge challenge)
     return id;
 }
 
+// The sign-in API's own refusals.
+const QString kBadChallenge = QStringLiteral("INVALID_OR_EXPIRED_CHALLENGE");
+const QString kPasswordPolicy = QStringLiteral("PASSWORD_POLICY");
+
+// The server's password rule: at least 12 characters with a lower-case and an upper-case
+// letter (Latin or Cyrillic, ё and Ё not counted) and a digit.
+bool meetsPasswordPolicy(const QString &password)
+{
+    static const QRegularExpression lower(QStringLiteral("[a-zа-я]"));
+    static const QRegularExpression upper(QStringLiteral("[A-ZА-Я]"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    return password.size() >= 12 && password.contains(lower) && password.contains(upper) && password.contains(digit);
+}
+
 SandboxResponse unauthorized() { return SandboxResponse::error(401, QStringLiteral("INVALID_SESSION")); }
 SandboxResponse ok() { return SandboxResponse::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("ok")}}); }
 
@@ -137,6 +155,16 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
 {
     Sandbox *box = &sandbox;
     state().accounts.insert(kDemoEmail, Account{kDemoEmail, kDemoPassword, QStringLiteral("player-demo")});
+    for (const auto &[platform, version, label] : {std::tuple{"ios", "4.2.0", ""}, std::tuple{"windows", "4.1.3", "Рабочий ноутбук"}}) {
+        Session other;
+        other.id = QUuid::createUuid().toString(QUuid::WithoutBraces);
+        other.email = kDemoEmail;
+        other.refreshToken = randomText(32);
+        other.platform = QString::fromUtf8(platform);
+        other.appVersion = QString::fromUtf8(version);
+        other.deviceLabel = QString::fromUtf8(label);
+        state().sessions.insert(other.id, other);
+    }
 
     sandbox.on("POST", QStringLiteral("/v1/auth/login"), [box](const SandboxRequest &request) {
         const QJsonObject body = request.json();
@@ -151,8 +179,10 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QJsonObject body = request.json();
         const QString email = normalise(body.value(QStringLiteral("identifier")).toString());
         const QString password = body.value(QStringLiteral("password")).toString();
-        if (!email.contains(u'@') || password.size() < 8)
-            return SandboxResponse::error(400, QStringLiteral("VALIDATION_FAILED"));
+        if (!email.contains(u'@'))
+            return SandboxResponse::error(400, QStringLiteral("INVALID_IDENTIFIER"));
+        if (!meetsPasswordPolicy(password))
+            return SandboxResponse::error(400, kPasswordPolicy);
         if (state().accounts.contains(email)) // no challenge: the address is taken
             return SandboxResponse::json(QJsonObject{{QStringLiteral("status"), QStringLiteral("accepted")}});
         const QString id = newChallenge(*box, Challenge{QStringLiteral("register"), email, password, {}, {}, {}});
@@ -165,9 +195,9 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QString id = body.value(QStringLiteral("challengeId")).toString();
         const auto challenge = state().challenges.constFind(id);
         if (challenge == state().challenges.cend() || challenge->kind != QLatin1String("register"))
-            return SandboxResponse::error(400, QStringLiteral("CHALLENGE_EXPIRED"));
+            return SandboxResponse::error(400, kBadChallenge);
         if (challenge->code != body.value(QStringLiteral("code")).toString())
-            return SandboxResponse::error(400, QStringLiteral("CODE_INVALID"));
+            return SandboxResponse::error(400, kBadChallenge);
         const Challenge done = *challenge;
         state().challenges.remove(id);
         state().accounts.insert(done.email, Account{done.email, done.password, QUuid::createUuid().toString(QUuid::WithoutBraces)});
@@ -203,9 +233,11 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QString id = body.value(QStringLiteral("challengeId")).toString();
         const auto challenge = state().challenges.constFind(id);
         if (challenge == state().challenges.cend() || challenge->kind != QLatin1String("recovery"))
-            return SandboxResponse::error(400, QStringLiteral("CHALLENGE_EXPIRED"));
+            return SandboxResponse::error(400, kBadChallenge);
         if (challenge->code != body.value(QStringLiteral("code")).toString())
-            return SandboxResponse::error(400, QStringLiteral("CODE_INVALID"));
+            return SandboxResponse::error(400, kBadChallenge);
+        if (!meetsPasswordPolicy(body.value(QStringLiteral("newPassword")).toString()))
+            return SandboxResponse::error(400, kPasswordPolicy); // the code stays good for another try
         const QString email = challenge->email;
         state().challenges.remove(id);
         auto account = state().accounts.find(email);
@@ -248,6 +280,8 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         Account &account = state().accounts[session->email];
         if (account.password != body.value(QStringLiteral("currentPassword")).toString())
             return SandboxResponse::error(400, QStringLiteral("INVALID_CREDENTIALS"));
+        if (!meetsPasswordPolicy(body.value(QStringLiteral("newPassword")).toString()))
+            return SandboxResponse::error(400, kPasswordPolicy);
         account.password = body.value(QStringLiteral("newPassword")).toString();
         return ok();
     });
@@ -273,8 +307,10 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         if (body.contains(QStringLiteral("currentPassword")) && body.value(QStringLiteral("currentPassword")).toString() != account.password)
             return SandboxResponse::error(400, QStringLiteral("INVALID_CREDENTIALS"));
         Challenge challenge{QStringLiteral("access"), session->email, {}, {}, action, normalise(body.value(QStringLiteral("email")).toString())};
-        if (action == QLatin1String("EMAIL") && (!challenge.newEmail.contains(u'@') || state().accounts.contains(challenge.newEmail)))
-            return SandboxResponse::error(400, QStringLiteral("IDENTIFIER_ALREADY_REGISTERED"));
+        if (action == QLatin1String("EMAIL") && !challenge.newEmail.contains(u'@'))
+            return SandboxResponse::error(400, QStringLiteral("INVALID_IDENTIFIER"));
+        if (action == QLatin1String("EMAIL") && state().accounts.contains(challenge.newEmail))
+            return SandboxResponse::error(409, QStringLiteral("EMAIL_UNAVAILABLE"));
         const QString destination = action == QLatin1String("EMAIL") ? challenge.newEmail : session->email;
         const QString token = newChallenge(*box, challenge);
         return SandboxResponse::json(QJsonObject{{QStringLiteral("actionToken"), token},
@@ -289,9 +325,12 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
         const QString token = body.value(QStringLiteral("actionToken")).toString();
         const auto challenge = state().challenges.constFind(token);
         if (challenge == state().challenges.cend() || challenge->kind != QLatin1String("access") || challenge->email != session->email)
-            return SandboxResponse::error(400, QStringLiteral("CHALLENGE_EXPIRED"));
+            return SandboxResponse::error(400, kBadChallenge);
         if (challenge->code != body.value(QStringLiteral("code")).toString())
-            return SandboxResponse::error(400, QStringLiteral("CODE_INVALID"));
+            return SandboxResponse::error(400, kBadChallenge);
+        if (challenge->action != QLatin1String("EMAIL")
+            && !meetsPasswordPolicy(body.value(QStringLiteral("newPassword")).toString()))
+            return SandboxResponse::error(400, kPasswordPolicy);
         const Challenge done = *challenge;
         state().challenges.remove(token);
         Account account = state().accounts.take(done.email);
@@ -318,7 +357,7 @@ SANDBOX_ROUTES(auth, installAuthRoutes)
                 continue;
             list.append(QJsonObject{{QStringLiteral("sessionId"), other.id},
                                     {QStringLiteral("current"), other.id == session->id},
-                                    {QStringLiteral("deviceLabel"), QString()},
+                                    {QStringLiteral("deviceLabel"), other.deviceLabel},
                                     {QStringLiteral("platform"), other.platform},
                                     {QStringLiteral("appVersion"), other.appVersion}});
         }

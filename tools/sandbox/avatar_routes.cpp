@@ -35,10 +35,13 @@ const char samplePhoto[] =
 
 SANDBOX_ROUTES(avatars, installAvatarRoutes)
 {
-    sandbox.on("GET", QStringLiteral("/v1/public/avatars/[0-9a-fA-F-]{36}\\.webp"), [](const SandboxRequest &) {
+    Sandbox *self = &sandbox;
+    // A photo uploaded in this run, else the sample.
+    sandbox.on("GET", QStringLiteral("/v1/public/avatars/([0-9a-fA-F-]{36})\\.webp"), [self](const SandboxRequest &request) {
+        const QByteArray uploaded = self->state().value("avatars." + request.captures.value(0).toLower()).toByteArray();
         SandboxResponse response;
-        response.body = QByteArray(samplePhoto, sizeof(samplePhoto) - 1);
-        response.contentType = "image/webp";
+        response.body = uploaded.isEmpty() ? QByteArray(samplePhoto, sizeof(samplePhoto) - 1) : uploaded;
+        response.contentType = uploaded.startsWith("\x89PNG") ? "image/png" : "image/webp";
         return response;
     });
 }

@@ -152,8 +152,18 @@ SANDBOX_ROUTES(family, installFamilyRoutes)
         const std::optional<QJsonObject> record = child(*self, request.captures.value(0));
         if (!record)
             return missing();
-        return SandboxResponse::json(QJsonObject{{"granted", record->value("participationAllowed")},
-                                                 {"restrictionReason", record->value("restrictionReason")}});
+        return SandboxResponse::json(QJsonObject{
+            {"granted", record->value("participationAllowed")},
+            {"restrictionReason", record->value("restrictionReason")},
+            {"enabled", true},
+            {"canGrant", true},
+            {"ownPermission", QJsonObject{{"participationAllowed", record->value("participationAllowed").toBool()},
+                                          {"publicPhotoAllowed", record->value("publicPhotoAllowed").toBool()}}},
+            {"linkVersion", record->value("linkVersion").toInt(1)},
+            {"policy", QJsonObject{{"version", "2026.09"},
+                                   {"digest", "participation-2026-09"},
+                                   {"text", "Я, законный представитель, разрешаю ребёнку участвовать в турнирах Вельморы. "
+                                            "Разрешение можно отозвать в любой момент; результаты сохранятся."}}}});
     });
 
     sandbox.on("POST", "/v1/player/family/children/([^/]+)/participation-permission/(grant|revoke)",
@@ -165,6 +175,7 @@ SANDBOX_ROUTES(family, installFamilyRoutes)
                        return missing();
                    const bool grant = request.captures.value(1) == "grant";
                    record->insert("participationAllowed", grant);
+                   record->insert("publicPhotoAllowed", grant && request.json().value("allowPublicPhoto").toBool());
                    record->insert("restrictionReason", grant ? QJsonValue::Null : QJsonValue("PARTICIPATION_NOT_GRANTED"));
                    store(*self, *record);
                    return SandboxResponse::json(QJsonObject{{"granted", grant}});

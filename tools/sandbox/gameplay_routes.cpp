@@ -1,68 +1,63 @@
+#include "live_game.h"
 #include "sandbox.h"
 
 #include <QDateTime>
 
-// The game runtime: the running game, a session's state and a tournament's result. Any bearer
-// token is accepted for now; a request without one gets 401.
+// The game runtime: the running game, a session's state and a tournament's result, all of the
+// sandbox's one playable tournament, which runs itself (live_game.cpp). A request needs a token
+// of a signed-in account or of a guest.
 
 namespace {
-
 SandboxResponse noToken() { return SandboxResponse::error(401, "UNAUTHORIZED", "Нужна авторизация"); }
-
-QString at(qint64 secondsFromNow) { return QDateTime::currentDateTimeUtc().addSecs(secondsFromNow).toString(Qt::ISODateWithMs); }
-
 } // namespace
 
 SANDBOX_ROUTES(gameplay, installGameplayRoutes)
 {
-    // The live history tournament has a running game for every player who asks.
-    sandbox.on("GET", "/v1/player/realtime/active", [](const SandboxRequest &request) {
-        if (request.bearer().isEmpty())
+    auto *game = new LiveGame(sandbox);
+
+    // Once the start of a tournament the player enrolled in has passed (tournaments_routes.cpp sets
+    // it at enrolment), the running game is named as that tournament's: the live game stands in.
+    Sandbox *self = &sandbox;
+    const auto startedTournament = [self]() -> QString {
+        const QStringList enrolled = self->state().value("tournaments.enrolled").toStringList();
+        const QVariantMap starts = self->state().value("tournaments.startAt").toMap();
+        for (auto it = starts.begin(); it != starts.end(); ++it) {
+            if (enrolled.contains(it.key()) && it.value().toLongLong() <= QDateTime::currentMSecsSinceEpoch())
+                return it.key();
+        }
+        return {};
+    };
+
+    sandbox.on("GET", "/v1/player/realtime/active", [game, startedTournament](const SandboxRequest &request) {
+        const QString identity = game->identityOf(request.bearer());
+        if (identity.isEmpty())
             return noToken();
-        return SandboxResponse::json(QJsonObject{{"active", true},
-                                                 {"tournamentId", "t-live-history"},
-                                                 {"sessionId", "s-live-history-1"},
-                                                 {"streams", QJsonArray{"game:s-live-history-1"}},
-                                                 {"moduleId", "individual"}});
+        QJsonObject active = game->active(identity);
+        const QString started = startedTournament();
+        if (!started.isEmpty() && active.value("active").toBool())
+            active.insert("tournamentId", started);
+        return SandboxResponse::json(active);
     });
 
-    sandbox.on("GET", "/v1/player/game-runtime/sessions/([^/]+)", [](const SandboxRequest &request) {
-        if (request.bearer().isEmpty())
+    sandbox.on("GET", "/v1/player/game-runtime/sessions/([^/]+)", [game](const SandboxRequest &request) {
+        const QString identity = game->identityOf(request.bearer());
+        if (identity.isEmpty())
             return noToken();
-        if (request.captures.value(0) != "s-live-history-1")
+        const std::optional<QJsonObject> state = game->state(identity, request.captures.value(0));
+        if (!state)
             return SandboxResponse::error(404, "SESSION_NOT_FOUND");
-        return SandboxResponse::json(QJsonObject{
-            {"sessionId", "s-live-history-1"},
-            {"tournamentId", "t-live-history"},
-            {"status", "QUESTION"},
-            {"moduleId", "individual"},
-            {"serverTime", at(0)},
-            {"ownScore", 12.5},
-            {"ownPlace", 4},
-            {"question", QJsonObject{{"id", "q-7"},
-                                     {"number", 7},
-                                     {"total", 25},
-                                     {"topic", "Древняя Русь"},
-                                     {"text", "В каком году было крещение Руси?"},
-                                     {"deadlineAt", at(18)},
-                                     {"options", QJsonArray{QJsonObject{{"id", "a"}, {"text", "862"}},
-                                                            QJsonObject{{"id", "b"}, {"text", "988"}},
-                                                            QJsonObject{{"id", "c"}, {"text", "1147"}},
-                                                            QJsonObject{{"id", "d"}, {"text", "1242"}}}}}}});
+        return SandboxResponse::json(*state);
     });
 
-    sandbox.on("GET", "/v1/player/game-runtime/tournaments/([^/]+)/result", [](const SandboxRequest &request) {
-        if (request.bearer().isEmpty())
+    sandbox.on("GET", "/v1/player/game-runtime/tournaments/([^/]+)/result", [game, startedTournament](const SandboxRequest &request) {
+        const QString identity = game->identityOf(request.bearer());
+        if (identity.isEmpty())
             return noToken();
-        return SandboxResponse::json(QJsonObject{
-            {"tournamentId", request.captures.value(0)},
-            {"place", 4},
-            {"participantCount", 311},
-            {"score", 87.5},
-            {"correctCount", 19},
-            {"questionCount", 25},
-            {"standings", QJsonArray{QJsonObject{{"place", 1}, {"displayName", "Мария"}, {"city", "Казань"}, {"score", 112}},
-                                     QJsonObject{{"place", 2}, {"displayName", "Тимур"}, {"city", "Уфа"}, {"score", 104.5}},
-                                     QJsonObject{{"place", 3}, {"displayName", "Соня"}, {"city", "Тверь"}, {"score", 99}}}}});
+        if (request.captures.value(0) != LiveGame::tournamentId && request.captures.value(0) != startedTournament())
+            return SandboxResponse::error(404, "RESULT_NOT_FOUND");
+        const std::optional<QJsonObject> result = game->result(identity);
+        if (!result)
+            return SandboxResponse::error(404, "RESULT_NOT_FOUND");
+        return SandboxResponse::json(*result);
     });
 }

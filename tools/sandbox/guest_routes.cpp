@@ -1,3 +1,4 @@
+#include "live_game.h"
 #include "sandbox.h"
 
 #include <QDateTime>
@@ -88,10 +89,16 @@ SANDBOX_ROUTES(guest, installGuestRoutes)
                                                  {QStringLiteral("status"), QStringLiteral("REGISTERED")}});
     });
 
-    sandbox.on("GET", QStringLiteral("/v1/guest/tournaments/([^/]+)/result"), [state](const SandboxRequest &request) {
+    Sandbox *self = &sandbox;
+    sandbox.on("GET", QStringLiteral("/v1/guest/tournaments/([^/]+)/result"), [state, self](const SandboxRequest &request) {
         const Guest guest = state->byToken.value(request.bearer());
         if (guest.tournamentId.isEmpty() || guest.tournamentId != request.captures.value(0))
             return SandboxResponse::error(401, QStringLiteral("GUEST_SESSION_INVALID"));
+        // A guest who played the live tournament gets that game's result.
+        if (auto *game = self->findChild<LiveGame *>(QStringLiteral("liveGame")); game && guest.tournamentId == LiveGame::tournamentId) {
+            if (const std::optional<QJsonObject> result = game->result(game->identityOf(request.bearer())))
+                return SandboxResponse::json(*result);
+        }
         const auto row = [](int place, const QString &name, const QString &city, const QString &numerator,
                             const QString &denominator, double plain, bool own) {
             return QJsonObject{{QStringLiteral("place"), place},

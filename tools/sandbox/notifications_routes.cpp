@@ -41,16 +41,26 @@ QString nowText() { return QDateTime::currentDateTimeUtc().toString(Qt::ISODate)
 SANDBOX_ROUTES(notifications, installNotificationRoutes)
 {
     auto state = std::make_shared<NotificationState>();
+    // One notification of each destination kind the shell routes.
     state->items = {
         notification(QStringLiteral("n-1"), QStringLiteral("TOURNAMENT"), QStringLiteral("Турнир скоро начнётся"),
-                     QStringLiteral("«Зимний кубок эрудитов» стартует через 15 минут."), QStringLiteral("TOURNAMENT"),
-                     QStringLiteral("t-winter-cup"), false),
+                     QStringLiteral("«Осенний кубок эрудитов» стартует через 15 минут."), QStringLiteral("TOURNAMENT"),
+                     QStringLiteral("t-autumn-cup"), false),
         notification(QStringLiteral("n-2"), QStringLiteral("RATING"), QStringLiteral("Новый результат"),
-                     QStringLiteral("Вы заняли 3-е место и получили 12,5 очка."), QStringLiteral("RATING_HUB"), {}, false),
-        notification(QStringLiteral("n-3"), QStringLiteral("ACHIEVEMENT"), QStringLiteral("Достижение открыто"),
+                     QStringLiteral("Вы заняли 7-е место в «Летнем финале 2026»."), QStringLiteral("TOURNAMENT_RESULT"),
+                     QStringLiteral("r-summer-finals"), false),
+        notification(QStringLiteral("n-3"), QStringLiteral("RATING"), QStringLiteral("Рейтинг обновлён"),
+                     QStringLiteral("Посмотрите своё место в лиге."), QStringLiteral("RATING"), {}, false),
+        notification(QStringLiteral("n-4"), QStringLiteral("TOURNAMENTS"), QStringLiteral("Новый сезон"),
+                     QStringLiteral("Стартовал зимний сезон турниров."), QStringLiteral("SEASON"), {}, false),
+        notification(QStringLiteral("n-5"), QStringLiteral("ACHIEVEMENT"), QStringLiteral("Достижение открыто"),
                      QStringLiteral("Пять турниров подряд без пропусков!"), QStringLiteral("ACHIEVEMENT"), QStringLiteral("a-5"), true),
-        notification(QStringLiteral("n-4"), QStringLiteral("SECURITY"), QStringLiteral("Вход с нового устройства"),
-                     QStringLiteral("Если это были не вы, смените пароль."), QStringLiteral("SECURITY"), {}, true),
+        notification(QStringLiteral("n-6"), QStringLiteral("SUBSCRIPTION"), QStringLiteral("Абонемент продлён"),
+                     QStringLiteral("Следующее списание — через месяц."), QStringLiteral("NONE"), {}, true),
+        notification(QStringLiteral("n-7"), QStringLiteral("SECURITY"), QStringLiteral("Вход с нового устройства"),
+                     QStringLiteral("Если это были не вы, смените пароль."), QStringLiteral("SECURITY_SETTINGS"), {}, true),
+        notification(QStringLiteral("n-8"), QStringLiteral("SYSTEM"), QStringLiteral("Плановые работы"),
+                     QStringLiteral("Ночью сервис может быть недоступен несколько минут."), QStringLiteral("NONE"), {}, true),
     };
     state->preferences = {
         preference(QStringLiteral("TOURNAMENT"), QStringLiteral("PUSH"), true, false),
@@ -59,6 +69,7 @@ SANDBOX_ROUTES(notifications, installNotificationRoutes)
         preference(QStringLiteral("RATING"), QStringLiteral("PUSH"), true, false),
         preference(QStringLiteral("BILLING"), QStringLiteral("EMAIL"), true, true),
         preference(QStringLiteral("SECURITY"), QStringLiteral("EMAIL"), true, true),
+        preference(QStringLiteral("ACHIEVEMENT"), QStringLiteral("IN_APP"), false, false),
     };
 
     sandbox.on("GET", QStringLiteral("/v1/player/notifications"), [state](const SandboxRequest &request) {

@@ -92,6 +92,10 @@ void Sandbox::installAll()
 
 bool Sandbox::handleRequest(const QHttpServerRequest &request, QTcpSocket *socket)
 {
+    // A WebSocket upgrade is taken (true, nothing written) only at the realtime endpoint; the
+    // server then hands the socket to the realtime area.
+    if (request.value("upgrade").compare("websocket", Qt::CaseInsensitive) == 0)
+        return request.url().path() == QLatin1String("/v1/realtime");
     SandboxRequest in;
     in.method = methodName(request.method());
     in.path = request.url().path();

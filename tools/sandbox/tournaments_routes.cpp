@@ -74,6 +74,45 @@ std::optional<QJsonObject> findTournament(const QString &id)
 
 QStringList enrolled(Sandbox &sandbox) { return sandbox.state().value("tournaments.enrolled").toStringList(); }
 
+// The lobby's tournament starts this long after a player enrols in it; the active-game check
+// (gameplay_routes.cpp) names its game from then on.
+constexpr qint64 startAfterEnrolmentSeconds = 15;
+const QString lobbyTournament = QStringLiteral("t-autumn-cup");
+const QString promoCode = QStringLiteral("ЗАГАДКА");
+
+// The start set at enrolment ("tournaments.startAt": id -> ms since the epoch), else the sample's.
+QJsonValue startAt(Sandbox &sandbox, const QJsonObject &tournament)
+{
+    const QVariantMap starts = sandbox.state().value("tournaments.startAt").toMap();
+    const QString id = tournament.value("id").toString();
+    if (starts.contains(id))
+        return QDateTime::fromMSecsSinceEpoch(starts.value(id).toLongLong(), Qt::UTC).toString(Qt::ISODate);
+    return tournament.value("startAt");
+}
+
+// The sample player holds no subscription: these admit only with a promo code.
+bool needsPromo(const QJsonObject &tournament)
+{
+    const QString access = tournament.value("registrationAccess").toString();
+    return access == "PROMO_ONLY" || access == "SUBSCRIPTION_OR_PROMO";
+}
+
+QJsonObject eligibility(Sandbox &sandbox, const QJsonObject &tournament)
+{
+    const QString id = tournament.value("id").toString();
+    const QString status = tournament.value("status").toString();
+    QJsonArray reasons;
+    if (enrolled(sandbox).contains(id))
+        reasons.append("ALREADY_REGISTERED");
+    else if (status != "REGISTRATION_OPEN" && status != "LOBBY_OPEN")
+        reasons.append("REGISTRATION_CLOSED");
+    else if (needsPromo(tournament))
+        reasons.append("PROMO_REQUIRED");
+    else if (tournament.value("registrationAccess").toString() == "SUBSCRIPTION_ONLY")
+        reasons.append("SUBSCRIPTION_REQUIRED");
+    return QJsonObject{{"eligible", reasons.isEmpty()}, {"reasonCodes", reasons}};
+}
+
 bool unauthorized(const SandboxRequest &request) { return request.bearer().isEmpty(); }
 
 SandboxResponse noToken() { return SandboxResponse::error(401, "UNAUTHORIZED", "Нужна авторизация"); }
@@ -127,7 +166,13 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
                            "Вопросы по истории, географии и науке. Отвечайте быстро и точно — очки зависят от скорости.");
         tournament->insert("rules", QJsonArray{"На каждый вопрос даётся 20 секунд.", "Ответ можно выбрать один раз.",
                                                "Побеждает участник с наибольшим числом очков."});
-        tournament->insert("eligibility", QJsonObject{{"eligible", true}, {"reasonCodes", QJsonArray{}}});
+        tournament->insert("eligibility", eligibility(*self, *tournament));
+        tournament->insert("startAt", startAt(*self, *tournament));
+        tournament->insert("organizer", "Вельмора");
+        tournament->insert("expectedDurationMinutes", tournament->value("questionCount").toInt() / 2);
+        tournament->insert("registrationOpensAt", at(-7 * 86400));
+        tournament->insert("registrationClosesAt", startAt(*self, *tournament));
+        tournament->insert("answerSeconds", 20);
         return SandboxResponse::json(*tournament);
     });
 
@@ -141,12 +186,15 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
             {"tournamentId", tournament->value("id")},
             {"title", tournament->value("title")},
             {"status", tournament->value("status")},
-            {"startAt", tournament->value("startAt")},
+            {"startAt", startAt(*self, *tournament)},
             {"registered", enrolled(*self).contains(tournament->value("id").toString())},
             {"participantCount", tournament->value("registeredCount")},
-            {"participants", QJsonArray{QJsonObject{{"displayName", "Мария"}, {"city", "Казань"}},
-                                        QJsonObject{{"displayName", "Тимур"}, {"city", "Уфа"}},
-                                        QJsonObject{{"displayName", "Соня"}, {"city", "Тверь"}}}}});
+            {"capacity", tournament->value("capacity")},
+            {"participants",
+             QJsonArray{QJsonObject{{"displayName", "Мария"}, {"city", "Казань"}, {"avatarKey", "avatar-bright-girl"}},
+                        QJsonObject{{"displayName", "Тимур"}, {"city", "Уфа"}, {"avatarKey", "avatar-robo-helper"}},
+                        QJsonObject{{"displayName", "Соня"}, {"city", "Тверь"}},
+                        QJsonObject{{"displayName", "Артём"}, {"city", "Пермь"}, {"avatarKey", "avatar-wizard-cat"}}}}});
     });
 
     sandbox.on("GET", "/v1/player/tournaments/([^/]+)/spectator-access", [](const SandboxRequest &request) {
@@ -194,15 +242,27 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
             QJsonObject refusal{{"code", "REGISTRATION_CLOSED"}, {"reasonCodes", QJsonArray{"REGISTRATION_CLOSED"}}};
             return SandboxResponse::json(refusal, 409);
         }
+        // The promo tournament refuses the first code it is given, then takes its own code.
         const QString promo = request.json().value("promoCode").toString();
-        if (tournament->value("registrationAccess").toString() == "SUBSCRIPTION_OR_PROMO" && promo != "ЗАГАДКА") {
-            QJsonObject refusal{{"code", "PROMO_REQUIRED"}, {"reasonCodes", QJsonArray{"PROMO_REQUIRED"}}};
-            return SandboxResponse::json(refusal, 403);
+        if (needsPromo(*tournament)) {
+            const bool refusedOnce = self->state().value("tournaments.promoRefused").toBool();
+            self->state().insert("tournaments.promoRefused", true);
+            if (!refusedOnce || promo != promoCode) {
+                QJsonObject refusal{{"code", "PROMO_REQUIRED"}, {"reasonCodes", QJsonArray{"PROMO_REQUIRED"}}};
+                return SandboxResponse::json(refusal, 403);
+            }
         }
+        const QString id = tournament->value("id").toString();
         QStringList mine = enrolled(*self);
-        if (!mine.contains(tournament->value("id").toString()))
-            mine.append(tournament->value("id").toString());
+        if (!mine.contains(id))
+            mine.append(id);
         self->state().insert("tournaments.enrolled", mine);
+        if (id == lobbyTournament) {
+            QVariantMap starts = self->state().value("tournaments.startAt").toMap();
+            const int pace = self->state().value("sandbox.pacePercent", 100).toInt();
+            starts.insert(id, QDateTime::currentMSecsSinceEpoch() + startAfterEnrolmentSeconds * 10 * pace);
+            self->state().insert("tournaments.startAt", starts);
+        }
         return SandboxResponse::json(QJsonObject{{"registrationStatus", "REGISTERED"}, {"tournamentId", tournament->value("id")}});
     });
 
@@ -212,6 +272,9 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
         QStringList mine = enrolled(*self);
         mine.removeAll(request.captures.value(0));
         self->state().insert("tournaments.enrolled", mine);
+        QVariantMap starts = self->state().value("tournaments.startAt").toMap();
+        starts.remove(request.captures.value(0));
+        self->state().insert("tournaments.startAt", starts);
         return SandboxResponse::json(QJsonObject{{"registrationStatus", "NOT_REGISTERED"}});
     });
 

@@ -44,6 +44,23 @@ void LoadState::reload()
     run();
 }
 
+void LoadState::replaceValue(const QVariant &value)
+{
+    ++m_generation;
+    showValue(value);
+}
+
+void LoadState::showValue(const QVariant &value)
+{
+    m_status = Status::Ready;
+    m_lastOutcome = Status::Ready;
+    m_hasValue = true;
+    m_value = value;
+    m_error.clear();
+    Q_EMIT changed();
+    Q_EMIT loaded();
+}
+
 void LoadState::pause()
 {
     if (m_paused)
@@ -100,11 +117,5 @@ QCoro::Task<void> LoadState::run()
         Q_EMIT failed();
         co_return;
     }
-    m_status = Status::Ready;
-    m_lastOutcome = Status::Ready;
-    m_hasValue = true;
-    m_value = std::move(value);
-    m_error.clear();
-    Q_EMIT changed();
-    Q_EMIT loaded();
+    showValue(value);
 }

@@ -70,6 +70,9 @@ public:
 
     // Starts a new load; the answer of one still running is dropped.
     Q_INVOKABLE void reload();
+    // Shows value as the answer of a new, already finished load (a quiet reload made elsewhere);
+    // the answer of a load still running is dropped.
+    void replaceValue(const QVariant &value);
     // Stops the periodic reload (the page is hidden or the program paused) and starts it again.
     Q_INVOKABLE void pause();
     Q_INVOKABLE void resume();
@@ -83,6 +86,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<void> run();
     void restartTimer();
+    void showValue(const QVariant &value);
 
     Loader m_loader;
     ErrorText m_errorText;

@@ -2,10 +2,15 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border).
+// The theme's button: filled mint on ink, or outlined (mint text, a blue 40 % border); a danger
+// button is filled in the error red.
 T.Button {
     id: control
+    // Return and Enter press a focused button, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     property bool outlined: false
+    property bool danger: false
     property string iconName
 
     implicitWidth: Math.max(48, implicitContentWidth + leftPadding + rightPadding)
@@ -18,7 +23,7 @@ T.Button {
     font: ArenaTheme.font(14, outlined ? 800 : 900, 0.2)
 
     readonly property color foreground: !enabled ? ArenaTheme.muted
-                                       : outlined ? ArenaTheme.primary : ArenaTheme.onPrimary
+                                       : outlined ? ArenaTheme.primary : danger ? "white" : ArenaTheme.onPrimary
 
     // The row is centred in whatever width the button is given.
     contentItem: Item {
@@ -45,9 +50,12 @@ T.Button {
 
     background: Rectangle {
         radius: ArenaTheme.radiusSmall
-        color: control.outlined ? "transparent" : (control.enabled ? ArenaTheme.primary : ArenaTheme.raisedSurface)
+        ArenaFocusRing { control: control; controlRadius: ArenaTheme.radiusSmall }
+        color: control.outlined ? "transparent"
+                                : !control.enabled ? ArenaTheme.raisedSurface
+                                : control.danger ? ArenaTheme.error : ArenaTheme.primary
         border.width: control.outlined ? 1 : 0
-        border.color: "#665572FF"
+        border.color: ArenaTheme.outlinedBorder
         Rectangle {
             anchors.fill: parent
             radius: parent.radius

@@ -27,6 +27,7 @@ T.CheckBox {
             color: ArenaTheme.onPrimary
             visible: control.checked
         }
+        ArenaFocusRing { control: control; controlRadius: 6 }
     }
 
     contentItem: ArenaLabel {

@@ -6,6 +6,9 @@ import Velmora
 T.Button {
     id: control
     checkable: true
+    // Return and Enter press a focused button, as Space does.
+    Keys.onReturnPressed: { toggle(); clicked() }
+    Keys.onEnterPressed: { toggle(); clicked() }
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: 34
     leftPadding: 14
@@ -21,8 +24,9 @@ T.Button {
     }
     background: Rectangle {
         radius: height / 2
-        color: control.checked ? Qt.rgba(0x9B / 255, 0x5C / 255, 1, 0.30) : "transparent"
+        ArenaFocusRing { control: control; controlRadius: height / 2 }
+        color: control.checked ? ArenaTheme.withAlpha(ArenaTheme.secondary, 0.30) : "transparent"
         border.width: 1
-        border.color: control.checked ? Qt.rgba(0x9B / 255, 0x5C / 255, 1, 0.6) : ArenaTheme.line
+        border.color: control.checked ? ArenaTheme.withAlpha(ArenaTheme.secondary, 0.6) : ArenaTheme.line
     }
 }

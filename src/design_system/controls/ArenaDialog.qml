@@ -8,9 +8,27 @@ T.Dialog {
     id: control
     property string message
 
-    anchors.centerIn: T.Overlay.overlay
+    parent: T.Overlay.overlay
     modal: true
     width: Math.min(460, parent ? parent.width - 48 : 460)
+    // Centred when it opens, then it keeps its top: content that appears later (an error line,
+    // the second step) makes it grow downwards instead of moving its buttons under the pointer.
+    x: parent ? Math.round((parent.width - width) / 2) : 0
+    height: Math.min(implicitHeight, parent ? parent.height - 48 : implicitHeight)
+    // Where its top was put when it opened; it moves up only when it would leave the window.
+    property real placedTop: 24
+    y: parent ? Math.max(24, Math.min(placedTop, parent.height - height - 24)) : 0
+    function place() {
+        if (parent)
+            placedTop = Math.max(24, Math.round((parent.height - height) / 2))
+    }
+    onAboutToShow: place()
+    // Until it has opened, its content is still being laid out: it stays centred.
+    onHeightChanged: if (!opened) place()
+    Connections {
+        target: control.parent
+        function onHeightChanged() { control.place() }
+    }
     padding: 24
     topPadding: 20
     implicitHeight: implicitHeaderHeight + implicitContentHeight + implicitFooterHeight + topPadding + bottomPadding
@@ -34,9 +52,9 @@ T.Dialog {
 
     contentItem: ArenaLabel {
         text: control.message
-        color: ArenaTheme.highContrast ? "white" : ArenaTheme.label
+        color: ArenaTheme.dialogBody
         lineHeightFactor: 1.4
     }
 
-    T.Overlay.modal: Rectangle { color: "#99000000" }
+    T.Overlay.modal: Rectangle { color: ArenaTheme.scrim }
 }

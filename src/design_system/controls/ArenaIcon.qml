@@ -7,8 +7,7 @@ Text {
     property real size: 24
     text: name
     color: ArenaTheme.text
-    font.family: ArenaTheme.iconFamily
-    font.pixelSize: size
+    font: ArenaTheme.iconFont(size)
     width: size
     height: size
     horizontalAlignment: Text.AlignHCenter

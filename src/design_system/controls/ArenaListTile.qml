@@ -8,6 +8,9 @@ T.ItemDelegate {
     property string iconName
     property string subtitle
     property bool chevron: false
+    // Return and Enter press a focused button, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
 
     implicitWidth: 300
     implicitHeight: Math.max(50, implicitContentHeight + topPadding + bottomPadding)
@@ -46,9 +49,13 @@ T.ItemDelegate {
             anchors.verticalCenter: parent.verticalCenter
         }
     }
-    background: Rectangle {
-        radius: ArenaTheme.radiusSmall
-        color: ArenaTheme.primary
-        opacity: control.down ? 0.12 : (control.visualFocus ? 0.22 : (control.hovered ? 0.05 : 0))
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: ArenaTheme.radiusSmall
+            color: ArenaTheme.primary
+            opacity: control.down ? 0.12 : (control.visualFocus ? 0.22 : (control.hovered ? 0.05 : 0))
+        }
+        ArenaFocusRing { control: control; controlRadius: ArenaTheme.radiusSmall }
     }
 }

@@ -53,9 +53,13 @@ T.RadioButton {
         }
     }
 
-    background: Rectangle {
-        radius: ArenaTheme.radiusSmall
-        color: ArenaTheme.primary
-        opacity: control.down ? 0.12 : (control.visualFocus ? 0.22 : (control.hovered ? 0.05 : 0))
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: ArenaTheme.radiusSmall
+            color: ArenaTheme.primary
+            opacity: control.down ? 0.12 : (control.visualFocus ? 0.22 : (control.hovered ? 0.05 : 0))
+        }
+        ArenaFocusRing { control: control; controlRadius: ArenaTheme.radiusSmall }
     }
 }

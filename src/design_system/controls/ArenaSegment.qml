@@ -6,6 +6,9 @@ import Velmora
 T.Button {
     id: control
     checkable: true
+    // Return and Enter choose a focused one, as Space does (the chosen one stays chosen).
+    Keys.onReturnPressed: { if (!checked) toggle(); clicked() }
+    Keys.onEnterPressed: { if (!checked) toggle(); clicked() }
     implicitWidth: implicitContentWidth + leftPadding + rightPadding
     implicitHeight: Math.max(40, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 12
@@ -23,8 +26,9 @@ T.Button {
     }
     background: Rectangle {
         radius: ArenaTheme.radiusSmall
-        color: control.checked ? Qt.rgba(0x55 / 255, 0x72 / 255, 1, 0.32) : Qt.rgba(0x10 / 255, 0x16 / 255, 0x24 / 255, 0.72)
+        color: control.checked ? ArenaTheme.withAlpha(ArenaTheme.blue, 0.32) : ArenaTheme.withAlpha(ArenaTheme.sheetSurface, 0.72)
         border.width: 1
-        border.color: control.checked ? Qt.rgba(0x9B / 255, 0xF5 / 255, 0xD0 / 255, 0.72) : ArenaTheme.line
+        border.color: control.checked ? ArenaTheme.withAlpha(ArenaTheme.primary, 0.72) : ArenaTheme.line
+        ArenaFocusRing { control: control; controlRadius: ArenaTheme.radiusSmall }
     }
 }

@@ -40,5 +40,5 @@ T.Drawer {
         clip: true
     }
 
-    T.Overlay.modal: Rectangle { color: "#99000000" }
+    T.Overlay.modal: Rectangle { color: ArenaTheme.scrim }
 }

@@ -31,7 +31,6 @@ T.Slider {
         height: 20
         radius: 10
         color: ArenaTheme.primary
-        border.width: control.visualFocus ? 3 : 0
-        border.color: Qt.rgba(0.61, 0.96, 0.82, 0.4)
+        ArenaFocusRing { control: control; controlRadius: 10 }
     }
 }

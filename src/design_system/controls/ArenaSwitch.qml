@@ -28,6 +28,7 @@ T.Switch {
             color: control.checked ? ArenaTheme.onPrimary : ArenaTheme.muted
             Behavior on x { enabled: !ArenaWindowMedia.disableAnimations; NumberAnimation { duration: 140 } }
         }
+        ArenaFocusRing { control: control; controlRadius: 16 }
     }
 
     contentItem: ArenaLabel {

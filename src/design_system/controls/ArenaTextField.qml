@@ -17,7 +17,7 @@ T.TextField {
     topPadding: label !== "" ? 24 : 14
     bottomPadding: label !== "" ? 8 : 14
     color: ArenaTheme.text
-    selectionColor: Qt.rgba(0.61, 0.96, 0.82, 0.35)
+    selectionColor: ArenaTheme.withAlpha(ArenaTheme.primary, 0.35)
     selectedTextColor: ArenaTheme.text
     placeholderTextColor: ArenaTheme.muted
     font: ArenaTheme.bodyLarge
@@ -66,7 +66,7 @@ T.TextField {
 
     background: Rectangle {
         radius: ArenaTheme.radiusSmall
-        color: Qt.rgba(0x17 / 255, 0x22 / 255, 0x34 / 255, 0.7)
+        color: ArenaTheme.withAlpha(ArenaTheme.raisedSurface, 0.7)
         border.width: control.activeFocus ? ArenaTheme.fieldFocusedBorderWidth : ArenaTheme.fieldBorderWidth
         border.color: control.errorText !== "" ? ArenaTheme.error
                      : control.activeFocus ? ArenaTheme.primary : ArenaTheme.fieldBorder

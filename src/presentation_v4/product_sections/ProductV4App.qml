@@ -21,11 +21,13 @@ Item {
         controller: shell.controller
         tournamentPage: tournamentPage
         pendingPage: pendingPage
+        notificationsPage: notificationsPage
         onSnackMessage: function(text) { snack.show(text) }
     }
 
-    Component { id: tournamentPage; TournamentDetailPlaceholder {} }
+    Component { id: tournamentPage; R4TournamentDetail {} }
     Component { id: pendingPage; PendingPage {} }
+    Component { id: notificationsPage; NotificationInbox {} }
 
     Item {
         id: application
@@ -47,15 +49,18 @@ Item {
         }
     }
 
-    // The documents gate; the real gate takes the same arguments.
+    // The documents gate over the drawn shell.
     Loader {
         objectName: "legalGate"
         anchors.fill: parent
         active: app.gateOpen
-        sourceComponent: LegalGatePlaceholder {
+        sourceComponent: RequiredLegalGate {
+            controller: shell.controller
             initialCatalog: app.legalCatalog.value
-            accepted: function() { app.legalAccepted() }
-            exit: function() { app.signOut() }
+            // The shell stays drawn beneath the sheet.
+            background: Component { Item {} }
+            onAccepted: app.legalAccepted()
+            onExit: app.signOut()
         }
     }
 
@@ -111,11 +116,12 @@ Item {
 
     Component {
         id: liveGame
-        LiveGamePlaceholder {
-            clients: app.clients
+        LiveGameScreen {
+            tokenProvider: app.clients.controller
+            api: app.clients.gameplay
             launch: app.activeGame
-            onGameFinished: app.gameFinished()
-            onGameLeft: app.gameLeft()
+            finishedAction: function() { app.gameFinished() }
+            leftAction: function() { app.gameLeft() }
         }
     }
 
@@ -150,33 +156,27 @@ Item {
                     height: parent.height
                     currentIndex: app.selected
 
-                    PendingSection {
-                        objectName: "homeSection"
-                        title: "Главная"
-                        message: "Здесь появятся новости, ближайшие турниры и практика."
+                    R4Home {
                         clients: app.clients
                         sectionVisible: app.selected === 0
                         canResume: app.canResume
                         onResumeRequested: app.resumeGame()
+                        onAllTournamentsRequested: app.select(1)
+                        onNotificationsRequested: app.showNotifications()
                     }
                     R4Tournaments {
                         clients: app.clients
                         sectionVisible: app.selected === 1
                     }
-                    PendingSection {
+                    R4Rating {
                         objectName: "ratingSection"
-                        title: "Рейтинг"
-                        message: "Здесь появятся ваш рейтинг, лиги и сезоны."
-                        clients: app.clients
+                        controller: app.clients.controller
+                        ratingClient: app.clients.ratings
                     }
-                    PendingSection {
-                        objectName: "profileSection"
-                        title: "Кабинет"
-                        message: "Здесь появятся профиль, настройки и семья."
+                    R4Profile {
                         clients: app.clients
                         sectionVisible: app.selected === 3
-                        offersSignOut: true
-                        onSignOutRequested: app.signOut()
+                        onNotificationsRequested: app.showNotifications()
                     }
                 }
             }

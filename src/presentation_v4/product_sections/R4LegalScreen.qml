@@ -1,9 +1,7 @@
 import QtQuick
 import Velmora
 
-// The profile's "Правила и конфиденциальность": the documents-and-consents page of the player.
-// Until that page is built, the page that stands for unbuilt pages shows in its place.
-PendingPage {
+// The profile's "Правила и конфиденциальность": the player's documents-and-consents page.
+LegalConfirmationsScreen {
     objectName: "legalScreen"
-    title: "Правила и конфиденциальность"
 }

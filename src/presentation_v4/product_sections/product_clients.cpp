@@ -23,7 +23,30 @@ GameplayApi &ProductClientSet::gameplay()
     return *m_gameplay;
 }
 
-ProductClients::ProductClients(AuthController *controller, const AppConfig &config, QObject *parent)
-    : QObject(parent), m_controller(controller), m_set(std::make_shared<ProductClientSet>(config))
+NotificationApi &ProductClientSet::notifications()
 {
+    if (!m_notifications)
+        m_notifications.emplace(config);
+    return *m_notifications;
+}
+
+FamilyApi &ProductClientSet::family()
+{
+    if (!m_family)
+        m_family.emplace(config);
+    return *m_family;
+}
+
+ProductClients::ProductClients(AuthController *controller, const AppConfig &config, QObject *parent)
+    : QObject(parent), m_controller(controller), m_set(std::make_shared<ProductClientSet>(config)),
+      // The rating client shares the set's lifetime, so a request outliving the shell keeps it.
+      m_ratings(new RatingClient(std::shared_ptr<RatingApi>(m_set, &m_set->ratings()), this))
+{
+}
+
+QVariantMap ProductClients::tournamentPage(const QString &tournamentId) const
+{
+    return {{QStringLiteral("controller"), QVariant::fromValue(m_controller.data())},
+            {QStringLiteral("tournamentApi"), QVariant::fromValue(tournaments())},
+            {QStringLiteral("tournamentId"), tournamentId}};
 }

@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/product/presentation/legal_catalog.h"
 #include "presentation_v4/product_sections/completed_load.h"
 #include "presentation_v4/product_sections/product_format.h"
 
@@ -10,29 +11,6 @@
 #include <QRegularExpression>
 
 namespace {
-
-const QString requiredLegalCodes[] = {QStringLiteral("PRIVACY"), QStringLiteral("PROCESSING"), QStringLiteral("TERMS"),
-                                      QStringLiteral("RULES"), QStringLiteral("DISSEMINATION")};
-
-// Whether a legal catalogue counts as accepted: confirmations switched on and each required
-// document published and accepted. The documents gate owns this rule; this copy stands here
-// until the gate is merged, which then replaces it with its own.
-bool catalogueCountsAsAccepted(const QJsonObject &catalogue)
-{
-    if (catalogue.value(QStringLiteral("enabled")) != QJsonValue(true))
-        return false;
-    const QList<QJsonObject> documents = ProductFormat::maps(catalogue.value(QStringLiteral("documents")));
-    for (const QString &code : requiredLegalCodes) {
-        const bool given = std::any_of(documents.cbegin(), documents.cend(), [&code](const QJsonObject &document) {
-            return document.value(QStringLiteral("code")) == QJsonValue(code)
-                   && document.value(QStringLiteral("published")) == QJsonValue(true)
-                   && document.value(QStringLiteral("accepted")) == QJsonValue(true);
-        });
-        if (!given)
-            return false;
-    }
-    return true;
-}
 
 // The text of a notification's field; a missing value reads as "null".
 QString fieldText(const QVariantMap &item, const QString &key)
@@ -107,7 +85,7 @@ QCoro::Task<QVariant> ProductV4AppState::loadActiveGame()
 bool ProductV4AppState::accepted() const
 {
     return m_legalAccepted
-           || (m_legal->shown() == LoadState::Status::Ready && catalogueCountsAsAccepted(m_legal->value().toJsonObject()));
+           || (m_legal->shown() == LoadState::Status::Ready && requiredLegalAccepted(m_legal->value().toJsonObject()));
 }
 
 bool ProductV4AppState::gateOpen() const
@@ -195,7 +173,10 @@ QCoro::Task<QVariant> ProductV4AppState::pushPending(QString title, QVariantMap 
 
 QCoro::Task<void> ProductV4AppState::openNotifications()
 {
-    co_await pushPending(QStringLiteral("Уведомления"));
+    QVariantMap properties;
+    properties.insert(QStringLiteral("clients"), QVariant::fromValue(m_clients));
+    properties.insert(QStringLiteral("router"), QVariant::fromValue(this));
+    co_await push(m_notificationsPage, properties);
 }
 
 bool ProductV4AppState::isUuid(const QVariant &value)
@@ -244,9 +225,7 @@ QCoro::Task<void> ProductV4AppState::openNotificationDestination(QVariantMap ite
     const LateAnswerGuard guard(this);
     switch (route.destination) {
     case Destination::TournamentDetail: {
-        QVariantMap properties;
-        properties.insert(QStringLiteral("clients"), QVariant::fromValue(m_clients));
-        properties.insert(QStringLiteral("tournamentId"), route.id);
+        const QVariantMap properties = m_clients->tournamentPage(route.id);
         co_await push(m_tournamentPage, properties);
         co_return;
     }

@@ -30,6 +30,8 @@ class ProductV4AppState : public QObject, public QQmlParserStatus {
     // everything not built yet (title, and what it was opened with).
     Q_PROPERTY(QQmlComponent *tournamentPage MEMBER m_tournamentPage NOTIFY pagesChanged)
     Q_PROPERTY(QQmlComponent *pendingPage MEMBER m_pendingPage NOTIFY pagesChanged)
+    // The notification inbox (clients, router).
+    Q_PROPERTY(QQmlComponent *notificationsPage MEMBER m_notificationsPage NOTIFY pagesChanged)
     Q_PROPERTY(int selected READ selected NOTIFY changed)
     Q_PROPERTY(bool accepted READ accepted NOTIFY changed)
     Q_PROPERTY(bool gateOpen READ gateOpen NOTIFY changed)
@@ -114,6 +116,7 @@ private:
     ProductClients *m_clients = nullptr;
     QPointer<QQmlComponent> m_tournamentPage;
     QPointer<QQmlComponent> m_pendingPage;
+    QPointer<QQmlComponent> m_notificationsPage;
     LoadState *m_legal = nullptr;
     LoadState *m_active = nullptr;
     int m_selected = 0;

@@ -30,8 +30,8 @@ Item {
         visible: root.active && !root.energetic
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#0066FF" }
-            GradientStop { position: 1; color: "#7B2CBF" }
+            GradientStop { position: 0; color: R4Layout.actionColors[0] }
+            GradientStop { position: 1; color: R4Layout.actionColors[1] }
         }
     }
     Rectangle {
@@ -41,10 +41,10 @@ Item {
         visible: root.active && root.energetic
         gradient: Gradient {
             orientation: Gradient.Horizontal
-            GradientStop { position: 0; color: "#FF4500" }
-            GradientStop { position: 0.4; color: "#FF8C00" }
-            GradientStop { position: 0.8; color: "#80E000" }
-            GradientStop { position: 1; color: "#52D800" }
+            GradientStop { position: 0; color: R4Layout.energeticActionColors[0] }
+            GradientStop { position: 0.4; color: R4Layout.energeticActionColors[1] }
+            GradientStop { position: 0.8; color: R4Layout.energeticActionColors[2] }
+            GradientStop { position: 1; color: R4Layout.energeticActionColors[3] }
         }
     }
 
@@ -59,6 +59,8 @@ Item {
         topPadding: 14
         bottomPadding: 14
         onClicked: root.triggered()
+        Keys.onReturnPressed: clicked()
+        Keys.onEnterPressed: clicked()
         Accessible.name: root.label
 
         readonly property color foreground: enabled ? "white" : ArenaTheme.muted
@@ -83,10 +85,14 @@ Item {
                 }
             }
         }
-        background: Rectangle {
-            radius: 13
-            color: "white"
-            opacity: button.down ? 0.14 : (button.visualFocus ? 0.2 : (button.hovered ? 0.07 : 0))
+        background: Item {
+            Rectangle {
+                anchors.fill: parent
+                radius: 13
+                color: "white"
+                opacity: button.down ? 0.14 : (button.visualFocus ? 0.2 : (button.hovered ? 0.07 : 0))
+            }
+            ArenaFocusRing { control: button; controlRadius: 15 }
         }
     }
 }

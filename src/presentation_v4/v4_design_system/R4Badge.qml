@@ -13,9 +13,9 @@ Rectangle {
     width: implicitWidth
     height: implicitHeight
     radius: height / 2
-    color: Qt.rgba(tint.r, tint.g, tint.b, 0.10)
+    color: ArenaTheme.withAlpha(tint, 0.10)
     border.width: 1
-    border.color: Qt.rgba(tint.r, tint.g, tint.b, 0.34)
+    border.color: ArenaTheme.withAlpha(tint, 0.34)
 
     Row {
         id: row

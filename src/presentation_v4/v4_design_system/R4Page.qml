@@ -20,13 +20,14 @@ Item {
             Layout.rightMargin: 16
             Layout.bottomMargin: 14
             spacing: 8
-            Text {
+            ArenaLabel {
                 objectName: "pageTitle"
                 Layout.fillWidth: true
                 text: root.title
+                textStyle: ArenaTheme.HeadlineLarge
                 font: ArenaTheme.font(26, 900, -0.7)
-                color: ArenaTheme.headlineColor
-                lineHeight: 1.15
+                lineHeightFactor: 1.15
+                wrapMode: Text.NoWrap
                 elide: Text.ElideRight
             }
             Row {

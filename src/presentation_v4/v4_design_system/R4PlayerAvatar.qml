@@ -23,10 +23,10 @@ Item {
         zoom: R4Layout.playerPictureScale(root.seed)
     }
 
+    // The keyed picture is drawn through the circle clip.
     Item {
         id: keyedHolder
         anchors.fill: parent
-        visible: root.keyed
         property Item picture: null
 
         function rebuild() {
@@ -56,5 +56,20 @@ Item {
             target: root
             function onKeyedChanged() { keyedHolder.rebuild() }
         }
+    }
+    ShaderEffectSource {
+        id: keyedSource
+        anchors.fill: parent
+        sourceItem: keyedHolder
+        hideSource: true
+        textureMirroring: ShaderEffectSource.NoMirroring
+        visible: false
+    }
+    R4RoundClip {
+        objectName: "keyedAvatar"
+        anchors.fill: parent
+        visible: root.keyed
+        source: keyedSource
+        radius: root.size / 2
     }
 }

@@ -6,7 +6,7 @@ import Velmora
 // a load that failed, it offers the one button "Повторить": it reloads the failed load and emits
 // actionTriggered(). A load shows a moving bar while its loading panel shows, and its failure
 // sentence as the message unless one is given.
-Flickable {
+ArenaScrollArea {
     id: root
     property string icon
     property string title
@@ -21,10 +21,7 @@ Flickable {
 
     implicitWidth: 340
     implicitHeight: panel.height
-    contentWidth: width
     contentHeight: Math.max(height, panel.height)
-    boundsBehavior: Flickable.StopAtBounds
-    clip: true
 
     Column {
         id: panel
@@ -57,26 +54,23 @@ Flickable {
             }
         }
         Item { width: 1; height: 20 }
-        Text {
+        ArenaLabel {
             objectName: "stateTitle"
             width: panel.inner
             text: root.title
-            font: ArenaTheme.titleLarge
-            color: ArenaTheme.headlineColor
+            textStyle: ArenaTheme.TitleLarge
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 8; visible: root.message !== "" }
-        Text {
+        ArenaLabel {
             objectName: "stateMessage"
             visible: root.message !== ""
             width: panel.inner
             text: root.message
             font: ArenaTheme.font(14, 400)
-            color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
-            lineHeight: 1.5
+            color: ArenaTheme.kitSecondaryText
+            lineHeightFactor: 1.5
             horizontalAlignment: Text.AlignHCenter
-            wrapMode: Text.WordWrap
         }
         Item { width: 1; height: 18; visible: stateAction.visible || stateProgress.visible }
         ArenaProgressBar {

@@ -1,7 +1,11 @@
 #include "presentation_v4/v4_design_system/r4_layout.h"
 
+#include "design_system/arena_theme.h"
+
 #include <QCoreApplication>
 #include <QFile>
+
+#include <cmath>
 
 #include <algorithm>
 
@@ -68,9 +72,14 @@ QColor R4Layout::cardBorderColor(const QColor &borderColor, bool highContrast)
     QColor colour = highContrast ? QColor(Qt::white) : borderColor;
     if (highContrast)
         colour.setAlphaF(0.7);
-    else if (borderColor.rgba() != 0xFF243043u)
+    else if (borderColor.rgba() != arenaTheme(false).line.rgba())
         colour.setAlphaF(0.25);
     return colour;
+}
+
+bool R4Layout::cardNeedsRoundClip(qreal insets, qreal radius)
+{
+    return insets < radius * (1 - M_SQRT1_2);
 }
 
 QColor R4Layout::cardAccent(int index)

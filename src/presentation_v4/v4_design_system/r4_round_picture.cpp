@@ -1,5 +1,6 @@
 #include "presentation_v4/v4_design_system/r4_round_picture.h"
 
+#include "design_system/arena_theme.h"
 #include "presentation_v4/v4_design_system/r4_layout.h"
 
 #include <QFile>
@@ -72,8 +73,9 @@ void R4RoundPicture::paint(QPainter *p)
     if (m_image.isNull() && m_fit)
         return; // a missing illustration leaves its space empty
     if (m_image.isNull()) {
-        p->fillPath(clip, QColor(0xFF172234));
-        p->setPen(QPen(QColor(0x559BF5D0), 1.5));
+        const ArenaThemeData theme = arenaTheme(false);
+        p->fillPath(clip, theme.raisedSurface);
+        p->setPen(QPen(ArenaTheme::withAlpha(theme.primary, 0x55 / 255.0), 1.5));
         p->drawEllipse(box.adjusted(box.width() * 0.3, box.height() * 0.22, -box.width() * 0.3, -box.height() * 0.42));
         p->drawArc(box.adjusted(box.width() * 0.18, box.height() * 0.6, -box.width() * 0.18, box.height() * 0.3), 0, 180 * 16);
         return;

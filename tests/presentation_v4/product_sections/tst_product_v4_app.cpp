@@ -68,6 +68,9 @@ private:
     bool shown(const char *name) const { return shownItem(*harness, QString::fromLatin1(name)); }
     QQuickItem *item(const char *name) const { return harness->findInScene(QString::fromLatin1(name)); }
     bool inputAllowed() const { return item("shellApplication")->isEnabled(); }
+    // The live game page's state: its result page's "Завершить просмотр" and its leave dialog's
+    // "Выйти" run the shell's callbacks.
+    QObject *liveGame() const { return item("liveGameScreen")->findChild<QObject *>(QStringLiteral("liveGameState")); }
     bool pressRetry(const char *panel)
     {
         return harness->click(item(panel)->findChild<QQuickItem *>(QStringLiteral("r4ActionButton")));
@@ -80,6 +83,7 @@ private Q_SLOTS:
         f = std::make_unique<ProductFixture>();
         f->service.setAnswer("GET", QStringLiteral("/v1/player/tournaments"), FakeResponse::json(ProductFixture::page({})));
         f->service.setAnswer("GET", QStringLiteral("/v1/player/leagues"), FakeResponse::json(R"({"leagues":[]})"));
+        f->service.setAnswer("GET", QStringLiteral("/v1/player/profile"), FakeResponse::json(R"({"publicProfile":{}})"));
     }
     void cleanup()
     {
@@ -98,11 +102,11 @@ private Q_SLOTS:
         // While the catalogue loads: the waiting panel without input and without any gate.
         QVERIFY(shown("activeGameWaiting"));
         QVERIFY(!inputAllowed());
-        QVERIFY(!shown("legalGatePlaceholder") && !shown("legalFailedPanel"));
+        QVERIFY(!shown("requiredLegalGate") && !shown("legalFailedPanel"));
 
         QVERIFY(f->service.release(FakeResponse::json(acceptedCatalogue)));
         QVERIFY(QmlHarness::waitFor([&] { return inputAllowed(); }));
-        QVERIFY(!shown("legalGatePlaceholder"));
+        QVERIFY(!shown("requiredLegalGate"));
         QVERIFY(f->service.release(FakeResponse::json(noGame)));
         QVERIFY(QmlHarness::waitFor([&] { return shown("shellSections"); }));
         QVERIFY(shown("homeSection"));
@@ -145,12 +149,18 @@ private Q_SLOTS:
         f->service.enqueue("GET", legalPath, FakeResponse::json(openCatalogue));
         f->service.setAnswer("GET", activePath, FakeResponse::json(noGame));
         QVERIFY(load());
-        // The placeholder gate accepts at once; once accepted it never returns for this shell.
-        QVERIFY(QmlHarness::waitFor([&] { return inputAllowed() && !shown("legalGatePlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("requiredLegalGate"); }));
+        QVERIFY(!inputAllowed());
+        // Accepted elsewhere meanwhile: the gate's refresh admits the player; once accepted it
+        // never returns for this shell.
+        f->service.setAnswer("GET", legalPath, FakeResponse::json(acceptedCatalogue));
+        QVERIFY(QMetaObject::invokeMethod(item("requiredLegalGate")->property("gateState").value<QObject *>(), "refresh"));
+        QVERIFY(QmlHarness::waitFor([&] { return inputAllowed() && !shown("requiredLegalGate"); }));
         QVERIFY(!app->gateOpen());
+        // The shell's own load, the gate's refresh, then this reload.
         f->service.setAnswer("GET", legalPath, FakeResponse::json(openCatalogue));
         app->retryLegalCatalog();
-        QVERIFY(QmlHarness::waitFor([&] { return requestsTo(legalPath) == 2 && app->legalCatalog()->status() == LoadState::Status::Ready; }));
+        QVERIFY(QmlHarness::waitFor([&] { return requestsTo(legalPath) == 3 && app->legalCatalog()->status() == LoadState::Status::Ready; }));
         QVERIFY(!app->gateOpen() && app->accepted());
     }
 
@@ -193,31 +203,31 @@ private Q_SLOTS:
         // A running game never opens by itself: Home offers the way back.
         QVERIFY(QmlHarness::waitFor([&] { return shown("resumeGame") && inputAllowed(); }));
         QVERIFY(harness->click(item("resumeGame")->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
-        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGamePlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGameScreen"); }));
         QVERIFY(!item("desktopNavigation") && !item("bottomNavigation"));
-        QCOMPARE(item("liveGamePlaceholder")->property("launch").toMap().value(QStringLiteral("sessionId")).toString(),
+        QCOMPARE(item("liveGameScreen")->property("launch").toMap().value(QStringLiteral("sessionId")).toString(),
                  QStringLiteral("s-1"));
 
         // Finished: the waiting panel while the server is asked again, then Rating; a game that is
         // still running opens again at once.
         f->service.enqueue("GET", activePath, FakeResponse::held());
-        QVERIFY(harness->click(item("liveGameFinished")));
+        QVERIFY(QMetaObject::invokeMethod(liveGame(), "finishViewing"));
         QVERIFY(QmlHarness::waitFor([&] { return shown("activeGameWaiting") && f->service.heldCount() == 1; }));
         QCOMPARE(app->selected(), 2);
         QVERIFY(f->service.release(FakeResponse::json(runningGame)));
-        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGamePlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGameScreen"); }));
         QCOMPARE(requestsTo(activePath), 2);
 
         f->service.enqueue("GET", activePath, FakeResponse::json(noGame));
-        QVERIFY(harness->click(item("liveGameFinished")));
+        QVERIFY(QMetaObject::invokeMethod(liveGame(), "finishViewing"));
         QVERIFY(QmlHarness::waitFor([&] { return shown("ratingSection"); }));
         QCOMPARE(requestsTo(activePath), 3);
 
         // Left: the Tournaments section, no new check, and no way back.
         f->service.enqueue("GET", activePath, FakeResponse::json(runningGame));
         app->retryActiveGame();
-        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGamePlaceholder"); }));
-        QVERIFY(harness->click(item("liveGameLeft")));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("liveGameScreen"); }));
+        QVERIFY(QMetaObject::invokeMethod(liveGame(), "confirmLeave"));
         QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentsSection"); }));
         QCOMPARE(app->selected(), 1);
         QCOMPARE(requestsTo(activePath), 4);
@@ -228,6 +238,9 @@ private Q_SLOTS:
     {
         f->service.setAnswer("GET", legalPath, FakeResponse::json(acceptedCatalogue));
         f->service.setAnswer("GET", activePath, FakeResponse::json(noGame));
+        f->service.setAnswer("GET", QStringLiteral("/v1/player/profile"),
+                             FakeResponse::json(R"({"publicProfile": {"displayName": "Иван Петров"}})"));
+        f->service.setAnswer("GET", QStringLiteral("/v1/player/age-leagues"), FakeResponse::json("{}"));
         QVERIFY(load(QSize(960, 640)));
         QVERIFY(QmlHarness::waitFor([&] { return shown("shellSections") && inputAllowed(); }));
         QVERIFY(shown("desktopNavigation"));
@@ -258,8 +271,12 @@ private Q_SLOTS:
         harness->settle(50);
         harness->screenshot(QStringLiteral("shell_1280x820"));
 
-        // The profile's "Выйти" signs out.
-        QVERIFY(harness->click(item("signOutButton")));
+        // The profile's "Выйти", at the end of its list, signs out.
+        QVERIFY(QmlHarness::waitFor([&] { return shown("profileContent"); }));
+        QQuickItem *list = item("profileContent");
+        list->setProperty("contentY", list->property("contentHeight").toReal() - list->height());
+        harness->settle(30);
+        QVERIFY(harness->click(item("serviceSignOut")));
         QVERIFY(QmlHarness::waitFor([&] { return requestsTo(QStringLiteral("/v1/auth/logout")) == 1; }));
     }
 
@@ -374,7 +391,7 @@ Column {
         QVERIFY(QmlHarness::waitFor([&] { return done; }));
 
         route({{"category", "GAME"}, {"destinationType", "TOURNAMENT"}, {"destinationId", uuid}});
-        QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentDetailPlaceholder"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return shown("tournamentDetail"); }));
         QCOMPARE(topPage()->property("tournamentId").toString(), uuid);
         Navigator::instance()->pop();
         QVERIFY(QmlHarness::waitFor([&] { return done; }));

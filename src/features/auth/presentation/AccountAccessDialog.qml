@@ -13,7 +13,6 @@ ArenaDialog {
     title: dialogState.title
     // A press outside never closes it; escape only while no request runs.
     closePolicy: dialogState.busy ? T.Popup.NoAutoClose : T.Popup.CloseOnEscape
-    height: Math.min(implicitHeight, (parent ? parent.height : 820) - 48)
 
     onOpened: {
         if (emailField.visible)
@@ -34,13 +33,10 @@ ArenaDialog {
 
     // Made at once rather than deferred: the dialog's fields are reached by id from above.
     // qmllint disable deferred-property-id
-    contentItem: Flickable {
+    contentItem: ArenaScrollArea {
         objectName: "accountAccessBody"
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight
-        clip: true
-        boundsBehavior: Flickable.StopAtBounds
-        flickableDirection: Flickable.VerticalFlick
 
         Column {
             id: body
@@ -51,7 +47,7 @@ ArenaDialog {
                 objectName: "accountAccessMessage"
                 width: parent.width
                 text: dialog.dialogState.message
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.label
+                color: ArenaTheme.dialogBody
                 lineHeightFactor: 1.4
             }
 
@@ -153,23 +149,28 @@ ArenaDialog {
     }
     // qmllint enable deferred-property-id
 
-    footer: Row {
-        spacing: 10
-        layoutDirection: Qt.RightToLeft
-        padding: 24
-        topPadding: 8
-        ArenaButton {
-            objectName: "accountAccessMain"
-            text: dialog.dialogState.mainText
-            enabled: !dialog.dialogState.busy
-            onClicked: dialog.dialogState.submit()
-        }
-        ArenaButton {
-            objectName: "accountAccessCancel"
-            text: dialog.dialogState.cancelText
-            outlined: true
-            enabled: !dialog.dialogState.busy
-            onClicked: dialog.dialogState.cancel()
+    // "Отмена" stands left of the main button and comes first with Tab.
+    footer: Item {
+        implicitHeight: actions.implicitHeight
+        Row {
+            id: actions
+            anchors.right: parent.right
+            spacing: 10
+            padding: 24
+            topPadding: 8
+            ArenaButton {
+                objectName: "accountAccessCancel"
+                text: dialog.dialogState.cancelText
+                outlined: true
+                enabled: !dialog.dialogState.busy
+                onClicked: dialog.dialogState.cancel()
+            }
+            ArenaButton {
+                objectName: "accountAccessMain"
+                text: dialog.dialogState.mainText
+                enabled: !dialog.dialogState.busy
+                onClicked: dialog.dialogState.submit()
+            }
         }
     }
 }

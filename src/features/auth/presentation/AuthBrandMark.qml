@@ -17,7 +17,7 @@ Column {
     Text {
         anchors.horizontalCenter: parent.horizontalCenter
         text: "ВЕЛЬМОРА"
-        color: "#F7F5FF"
+        color: ArenaTheme.text
         font: ArenaTheme.font(12, 900, 3.2)
         Accessible.ignored: true
     }

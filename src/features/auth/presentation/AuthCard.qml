@@ -10,19 +10,34 @@ R4Background {
     property AuthFlowState flowState: null
     property bool reducedMotion: false
     readonly property bool wide: width >= 700
-    readonly property bool login: flowState.variant === "login"
-    readonly property string shown: flowState.card
-    readonly property bool emailCard: shown === "signIn" || shown === "registration" || shown === "recoveryRequest"
-    readonly property bool codeCard: shown === "recoveryCode" || shown === "verification"
+    readonly property bool login: flowState.variant === ApprovedAuthVariant.Login
     readonly property real topPadding: flowState.hasBack && !wide ? 64 : 20
+    // Each card opens with its password hidden, and the keyboard starts again at its top: the
+    // next Tab reaches its first control.
+    readonly property int shownCard: flowState.card
+    onShownCardChanged: {
+        passwordField.obscured = true
+        if (Window.activeFocusItem)
+            card.forceActiveFocus()
+    }
 
-    Flickable {
+    // First in the tree so that Tab reaches it first, as it stands first in reading order.
+    ArenaIconButton {
+        objectName: "cardBack"
+        z: 1
+        visible: card.flowState.hasBack
+        x: card.wide ? 28 : 12
+        y: card.wide ? 20 : 8
+        iconName: "arrow_back"
+        toolTip: "Назад"
+        onClicked: card.flowState.back()
+    }
+
+    ArenaScrollArea {
         id: scroller
+        objectName: "cardScroller"
         anchors.fill: parent
-        contentWidth: width
         contentHeight: Math.max(height, block.height + card.topPadding + 28)
-        boundsBehavior: Flickable.StopAtBounds
-        clip: true
 
         Column {
             id: block
@@ -48,26 +63,24 @@ R4Background {
             }
             Item { width: 1; height: 20; visible: !card.login }
 
-            Text {
+            ArenaLabel {
                 objectName: "cardTitle"
                 width: parent.width
                 text: card.flowState.title
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                color: ArenaTheme.headlineColor
+                textStyle: ArenaTheme.HeadlineLarge
                 font: ArenaTheme.font(30, 700, -0.6)
-                lineHeight: 1.2
+                lineHeightFactor: 1.2
             }
             Item { width: 1; height: 8 }
-            Text {
+            ArenaLabel {
                 objectName: "cardSubtitle"
                 width: parent.width
                 text: card.flowState.subtitle
                 horizontalAlignment: Text.AlignHCenter
-                wrapMode: Text.WordWrap
-                color: "#AFBAD4"
+                color: ArenaTheme.kitSecondaryText
                 font: ArenaTheme.font(14, 400)
-                lineHeight: 1.5
+                lineHeightFactor: 1.5
             }
             Item { width: 1; height: 28 }
 
@@ -85,24 +98,19 @@ R4Background {
                     ArenaTextField {
                         id: emailField
                         objectName: "emailField"
-                        visible: card.emailCard
+                        visible: card.flowState.showsEmail
                         width: parent.width
                         label: "Электронная почта"
                         iconName: "alternate_email"
                         text: card.flowState.email
                         onTextChanged: card.flowState.email = text
                         inputMethodHints: Qt.ImhEmailCharactersOnly | Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText
-                        onAccepted: {
-                            if (card.flowState.emailSubmits)
-                                card.flowState.submit()
-                            else
-                                passwordField.forceActiveFocus()
-                        }
+                        onAccepted: if (card.flowState.accept(AuthFlowState.Email)) passwordField.forceActiveFocus()
                     }
                     ArenaTextField {
                         id: codeField
                         objectName: "codeField"
-                        visible: card.codeCard
+                        visible: card.flowState.showsCode
                         width: parent.width
                         label: card.flowState.codeLabel
                         iconName: "pin"
@@ -110,37 +118,27 @@ R4Background {
                         text: card.flowState.code
                         onTextChanged: card.flowState.code = text
                         inputMethodHints: Qt.ImhDigitsOnly
-                        onAccepted: {
-                            if (passwordField.visible)
-                                passwordField.forceActiveFocus()
-                            else
-                                card.flowState.submit()
-                        }
+                        onAccepted: if (card.flowState.accept(AuthFlowState.Code)) passwordField.forceActiveFocus()
                     }
                     AuthPasswordField {
                         id: passwordField
-                        objectName: card.shown === "recoveryCode" ? "newPasswordField" : "passwordField"
+                        objectName: card.flowState.card === AuthFlowState.RecoveryCode ? "newPasswordField" : "passwordField"
                         visible: card.flowState.passwordLabel !== ""
                         width: parent.width
                         isNew: card.flowState.passwordIsNew
-                        text: card.shown === "recoveryCode" ? card.flowState.newPassword : card.flowState.password
-                        onTextChanged: {
-                            if (card.shown === "recoveryCode")
-                                card.flowState.newPassword = text
-                            else if (card.shown === "signIn" || card.shown === "registration")
-                                card.flowState.password = text
-                        }
-                        onAccepted: card.flowState.submit()
+                        text: card.flowState.passwordText
+                        onTextChanged: card.flowState.passwordText = text
+                        onAccepted: card.flowState.accept(AuthFlowState.Password)
                     }
-                    Text {
+                    ArenaLabel {
                         objectName: "cardError"
                         visible: text !== ""
                         width: parent.width
                         text: card.flowState.errorText
-                        wrapMode: Text.WordWrap
                         color: ArenaTheme.error
                         font: ArenaTheme.font(13, 600)
-                        lineHeight: 1.3
+                        lineHeightFactor: 1.3
+                        Accessible.role: Accessible.AlertMessage
                     }
                     R4Action {
                         objectName: "cardAction"
@@ -162,12 +160,7 @@ R4Background {
                             objectName: "firstLink"
                             visible: text !== ""
                             text: card.flowState.firstLink
-                            onClicked: {
-                                if (card.shown === "recoveryCode")
-                                    card.flowState.requestNewCode()
-                                else
-                                    card.flowState.toggleRegistration()
-                            }
+                            onClicked: card.flowState.followFirstLink()
                         }
                         AuthTextLink {
                             id: secondLink
@@ -195,24 +188,14 @@ R4Background {
                 visible: card.login
                 anchors.horizontalCenter: parent.horizontalCenter
                 spacing: 7
-                ArenaIcon { name: "shield"; size: 15; color: "#9BF5D0"; anchors.verticalCenter: parent.verticalCenter }
+                ArenaIcon { name: "shield"; size: 15; color: ArenaTheme.primary; anchors.verticalCenter: parent.verticalCenter }
                 Text {
                     anchors.verticalCenter: parent.verticalCenter
                     text: "Защищённое соединение"
-                    color: "#AFBAD4"
+                    color: ArenaTheme.kitSecondaryText
                     font: ArenaTheme.font(11, 500)
                 }
             }
         }
-    }
-
-    AuthIconButton {
-        objectName: "cardBack"
-        visible: card.flowState.hasBack
-        x: card.wide ? 28 : 12
-        y: card.wide ? 20 : 8
-        iconName: "arrow_back"
-        toolTip: "Назад"
-        onClicked: card.flowState.back()
     }
 }

@@ -53,18 +53,14 @@ Item {
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "ВЕЛЬМОРА"
-                color: "#F7F5FF"
-                font.family: "VelmoraSans"
-                font.pixelSize: 28
-                font.weight: Font.Black
-                font.letterSpacing: 4
+                color: ArenaTheme.text
+                font: ArenaTheme.font(28, 900, 4)
             }
             Text {
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "Ваш следующий полёт — к победе"
-                color: "#F7F5FF"
-                font.family: "VelmoraSans"
-                font.pixelSize: 16
+                color: ArenaTheme.text
+                font: ArenaTheme.font(16)
             }
         }
     }

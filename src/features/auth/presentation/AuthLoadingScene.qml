@@ -28,21 +28,17 @@ Item {
         Text {
             anchors.horizontalCenter: parent.horizontalCenter
             text: "ВЕЛЬМОРА"
-            color: "#F7F5FF"
-            font.family: "VelmoraSans"
-            font.pixelSize: 24
-            font.weight: Font.ExtraBold
-            font.letterSpacing: 3
+            color: ArenaTheme.text
+            font: ArenaTheme.font(24, 800, 3)
         }
         Text {
             id: message
             objectName: "loadingMessage"
             anchors.horizontalCenter: parent.horizontalCenter
             text: "Открываем ваш игровой мир…"
-            color: "#AFBAD4"
+            color: ArenaTheme.kitSecondaryText
             horizontalAlignment: Text.AlignHCenter
-            font.family: "VelmoraSans"
-            font.pixelSize: 16
+            font: ArenaTheme.font(16)
             Accessible.role: Accessible.StaticText
             Accessible.name: text
         }

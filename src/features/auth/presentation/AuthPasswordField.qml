@@ -2,6 +2,7 @@ import QtQuick
 import Velmora
 
 // The password input of the sign-in cards: hidden behind "•" until the eye button shows it.
+// Return in it emits accepted; the card decides what that does.
 ArenaTextField {
     id: field
     property bool isNew: false
@@ -15,7 +16,7 @@ ArenaTextField {
     inputMethodHints: Qt.ImhNoAutoUppercase | Qt.ImhNoPredictiveText | Qt.ImhSensitiveData
                       | (obscured ? Qt.ImhHiddenText : 0)
 
-    AuthIconButton {
+    ArenaIconButton {
         objectName: "passwordToggle"
         anchors.right: parent.right
         anchors.rightMargin: 6
@@ -23,7 +24,8 @@ ArenaTextField {
         iconName: field.obscured ? "visibility" : "visibility_off"
         toolTip: field.obscured ? "Показать пароль" : "Скрыть пароль"
         iconColor: ArenaTheme.muted
-        focusPolicy: Qt.NoFocus
+        // Reached with Tab right after the input, as it stands at the input's end.
+        focusPolicy: Qt.TabFocus
         onClicked: field.obscured = !field.obscured
     }
 }

@@ -7,6 +7,9 @@ T.AbstractButton {
     id: control
     implicitWidth: implicitContentWidth + 16
     implicitHeight: 36
+    // Return and Enter press a focused button, as Space does.
+    Keys.onReturnPressed: clicked()
+    Keys.onEnterPressed: clicked()
     Accessible.role: Accessible.Link
     Accessible.name: text
 
@@ -18,9 +21,13 @@ T.AbstractButton {
         font: ArenaTheme.font(14, 700)
         opacity: control.down ? 0.7 : 1
     }
-    background: Rectangle {
-        radius: 10
-        color: ArenaTheme.primary
-        opacity: control.visualFocus ? 0.14 : (control.hovered ? 0.06 : 0)
+    background: Item {
+        Rectangle {
+            anchors.fill: parent
+            radius: 10
+            color: ArenaTheme.primary
+            opacity: control.visualFocus ? 0.14 : (control.hovered ? 0.06 : 0)
+        }
+        ArenaFocusRing { control: control; controlRadius: 10 }
     }
 }

@@ -1,14 +1,12 @@
 #include "features/auth/presentation/auth_flow_state.h"
 
 #include "core/format/json_read.h"
+#include "design_system/arena_theme.h"
 #include "platform/app_lifecycle.h"
 
 #include <QHash>
 
 namespace {
-
-const QColor kMint(0xFF9BF5D0); // the theme's mint
-const QColor kAmber(0xFFE8B873);
 
 const QString kEmptyEmail = QStringLiteral("Укажите почту, привязанную к аккаунту.");
 const QString kBadEmail = QStringLiteral("Укажите корректный адрес электронной почты.");
@@ -198,167 +196,210 @@ void AuthFlowState::setNewPassword(const QString &value)
 
 // The card on screen.
 
-QString AuthFlowState::card() const
+AuthFlowState::Card AuthFlowState::card() const
 {
     if (status() == AuthStatus::Verification)
-        return QStringLiteral("verification");
+        return Card::Verification;
     if (m_recovering && m_stage == RecoveryStage::success)
-        return QStringLiteral("recoverySuccess");
+        return Card::RecoverySuccess;
     if (m_recovering && m_stage != RecoveryStage::request && m_challengeId)
-        return QStringLiteral("recoveryCode");
+        return Card::RecoveryCode;
     if (m_recovering)
-        return QStringLiteral("recoveryRequest");
+        return Card::RecoveryRequest;
     if (m_registering)
-        return QStringLiteral("registration");
-    return QStringLiteral("signIn");
+        return Card::Registration;
+    return Card::SignIn;
 }
 
-QString AuthFlowState::variant() const
+ApprovedAuthVariant::Variant AuthFlowState::variant() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn"))
-        return QStringLiteral("login");
-    if (shown == QLatin1String("registration"))
-        return QStringLiteral("registration");
-    if (shown == QLatin1String("verification"))
-        return QStringLiteral("verification");
-    if (shown == QLatin1String("recoveryCode") && m_stage == RecoveryStage::invalidCode)
-        return QStringLiteral("recoveryError");
-    return QStringLiteral("recovery");
+    switch (card()) {
+    case Card::SignIn: return ApprovedAuthVariant::Login;
+    case Card::Registration: return ApprovedAuthVariant::Registration;
+    case Card::Verification: return ApprovedAuthVariant::Verification;
+    case Card::RecoveryCode:
+        return m_stage == RecoveryStage::invalidCode ? ApprovedAuthVariant::RecoveryError : ApprovedAuthVariant::Recovery;
+    case Card::RecoveryRequest:
+    case Card::RecoverySuccess: break;
+    }
+    return ApprovedAuthVariant::Recovery;
 }
 
 QString AuthFlowState::title() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn"))
+    const Card shown = card();
+    if (shown == Card::SignIn)
         return QStringLiteral("Добро пожаловать");
-    if (shown == QLatin1String("registration"))
+    if (shown == Card::Registration)
         return QStringLiteral("Создать аккаунт");
-    if (shown == QLatin1String("recoveryRequest"))
+    if (shown == Card::RecoveryRequest)
         return QStringLiteral("Восстановление доступа");
-    if (shown == QLatin1String("recoveryCode"))
+    if (shown == Card::RecoveryCode)
         return m_stage == RecoveryStage::invalidCode ? QStringLiteral("Код не принят") : QStringLiteral("Новый пароль");
-    if (shown == QLatin1String("recoverySuccess"))
+    if (shown == Card::RecoverySuccess)
         return QStringLiteral("Пароль изменён");
     return QStringLiteral("Подтвердите почту");
 }
 
 QString AuthFlowState::subtitle() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn"))
+    const Card shown = card();
+    if (shown == Card::SignIn)
         return QStringLiteral("Защищённый вход в Вельмору");
-    if (shown == QLatin1String("registration"))
+    if (shown == Card::Registration)
         return QStringLiteral("Ваш профиль, результаты и достижения — в одном месте.");
-    if (shown == QLatin1String("recoveryRequest"))
+    if (shown == Card::RecoveryRequest)
         return QStringLiteral("Укажите почту, привязанную к аккаунту. Мы отправим шестизначный код для смены пароля.");
-    if (shown == QLatin1String("recoveryCode"))
+    if (shown == Card::RecoveryCode)
         return QStringLiteral(
             "Если аккаунт существует, письмо с шестизначным кодом уже отправлено. Проверьте также папку «Спам».");
-    if (shown == QLatin1String("recoverySuccess"))
+    if (shown == Card::RecoverySuccess)
         return QStringLiteral("Все прежние сессии завершены. Войдите с новым паролем.");
     return QStringLiteral("Мы отправили шестизначный код на указанную почту");
 }
 
 QString AuthFlowState::icon() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn"))
+    const Card shown = card();
+    if (shown == Card::SignIn)
         return {}; // the brand mark instead
-    if (shown == QLatin1String("recoveryCode"))
+    if (shown == Card::RecoveryCode)
         return m_stage == RecoveryStage::invalidCode ? QStringLiteral("error") : QStringLiteral("lock_reset");
-    if (shown == QLatin1String("recoverySuccess"))
+    if (shown == Card::RecoverySuccess)
         return QStringLiteral("check_circle");
     return QStringLiteral("shield");
 }
 
 QColor AuthFlowState::accent() const
 {
-    return variant() == QLatin1String("recoveryError") ? kAmber : kMint;
+    return variant() == ApprovedAuthVariant::RecoveryError ? ArenaTheme::amber() : ArenaTheme::instance()->primary();
 }
 
-bool AuthFlowState::hasBack() const { return card() != QLatin1String("signIn"); }
+bool AuthFlowState::hasBack() const { return card() != Card::SignIn; }
 
 QString AuthFlowState::passwordLabel() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn"))
+    const Card shown = card();
+    if (shown == Card::SignIn)
         return QStringLiteral("Пароль");
-    if (shown == QLatin1String("registration") || shown == QLatin1String("recoveryCode"))
+    if (shown == Card::Registration || shown == Card::RecoveryCode)
         return QStringLiteral("Новый пароль");
     return {};
 }
 
 QString AuthFlowState::codeLabel() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("recoveryCode"))
+    const Card shown = card();
+    if (shown == Card::RecoveryCode)
         return QStringLiteral("Код восстановления");
-    if (shown == QLatin1String("verification"))
+    if (shown == Card::Verification)
         return QStringLiteral("Код из письма");
     return {};
 }
 
 QString AuthFlowState::buttonLabel() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn"))
+    const Card shown = card();
+    if (shown == Card::SignIn)
         return m_submitting ? QStringLiteral("Проверяем данные…") : QStringLiteral("Войти");
-    if (shown == QLatin1String("registration"))
+    if (shown == Card::Registration)
         return m_submitting ? QStringLiteral("Проверяем данные…") : QStringLiteral("Продолжить");
-    if (shown == QLatin1String("recoveryRequest"))
+    if (shown == Card::RecoveryRequest)
         return m_submitting ? QStringLiteral("Отправляем письмо…") : QStringLiteral("Отправить инструкцию");
-    if (shown == QLatin1String("recoveryCode"))
+    if (shown == Card::RecoveryCode)
         return m_saving ? QStringLiteral("Сохраняем…") : QStringLiteral("Сохранить пароль");
-    if (shown == QLatin1String("recoverySuccess"))
+    if (shown == Card::RecoverySuccess)
         return QStringLiteral("Перейти ко входу");
     return QStringLiteral("Подтвердить");
 }
 
 QString AuthFlowState::buttonIcon() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn") || shown == QLatin1String("recoverySuccess"))
+    const Card shown = card();
+    if (shown == Card::SignIn || shown == Card::RecoverySuccess)
         return QStringLiteral("login");
-    if (shown == QLatin1String("registration"))
+    if (shown == Card::Registration)
         return QStringLiteral("person_add");
-    if (shown == QLatin1String("recoveryRequest"))
+    if (shown == Card::RecoveryRequest)
         return QStringLiteral("mark_email_read");
-    if (shown == QLatin1String("recoveryCode"))
+    if (shown == Card::RecoveryCode)
         return QStringLiteral("lock_reset");
     return QStringLiteral("verified");
 }
 
 bool AuthFlowState::buttonEnabled() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("recoveryCode"))
+    const Card shown = card();
+    if (shown == Card::RecoveryCode)
         return !m_saving;
-    if (shown == QLatin1String("recoverySuccess") || shown == QLatin1String("verification"))
+    if (shown == Card::RecoverySuccess || shown == Card::Verification)
         return true;
     return !m_submitting;
 }
 
 QString AuthFlowState::firstLink() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn") || shown == QLatin1String("recoveryRequest"))
+    const Card shown = card();
+    if (shown == Card::SignIn || shown == Card::RecoveryRequest)
         return QStringLiteral("Регистрация");
-    if (shown == QLatin1String("registration"))
+    if (shown == Card::Registration)
         return QStringLiteral("У меня уже есть аккаунт");
-    if (shown == QLatin1String("recoveryCode"))
+    if (shown == Card::RecoveryCode)
         return QStringLiteral("Запросить новый код");
     return {};
 }
 
 QString AuthFlowState::secondLink() const
 {
-    const QString shown = card();
-    if (shown == QLatin1String("signIn") || shown == QLatin1String("registration"))
+    const Card shown = card();
+    if (shown == Card::SignIn || shown == Card::Registration)
         return QStringLiteral("Забыли пароль?");
-    if (shown == QLatin1String("recoveryRequest"))
+    if (shown == Card::RecoveryRequest)
         return QStringLiteral("Вернуться ко входу");
     return {};
+}
+
+bool AuthFlowState::showsEmail() const
+{
+    const Card shown = card();
+    return shown == Card::SignIn || shown == Card::Registration || shown == Card::RecoveryRequest;
+}
+
+bool AuthFlowState::showsCode() const
+{
+    const Card shown = card();
+    return shown == Card::RecoveryCode || shown == Card::Verification;
+}
+
+QString AuthFlowState::passwordText() const
+{
+    return card() == Card::RecoveryCode ? m_newPassword : m_password;
+}
+
+void AuthFlowState::setPasswordText(const QString &value)
+{
+    const Card shown = card();
+    if (shown == Card::RecoveryCode)
+        setNewPassword(value);
+    else if (shown == Card::SignIn || shown == Card::Registration)
+        setPassword(value);
+}
+
+void AuthFlowState::followFirstLink()
+{
+    if (card() == Card::RecoveryCode)
+        requestNewCode();
+    else
+        toggleRegistration();
+}
+
+bool AuthFlowState::accept(Field field)
+{
+    const bool movesOn = (field == Field::Email && card() != Card::RecoveryRequest)
+                         || (field == Field::Code && !passwordLabel().isEmpty());
+    if (!movesOn)
+        submit();
+    return movesOn;
 }
 
 // Status pages.
@@ -450,21 +491,21 @@ void AuthFlowState::leaveRecovery(bool clearInputs)
 
 void AuthFlowState::back()
 {
-    const QString shown = card();
-    if (shown == QLatin1String("verification")) {
+    const Card shown = card();
+    if (shown == Card::Verification) {
         if (m_controller)
             m_controller->signOut(); // ends the pending registration
         return;
     }
-    if (shown == QLatin1String("recoveryCode")) {
+    if (shown == Card::RecoveryCode) {
         requestNewCode();
         return;
     }
-    if (shown == QLatin1String("recoverySuccess")) {
+    if (shown == Card::RecoverySuccess) {
         leaveRecovery(false);
         return;
     }
-    if (shown == QLatin1String("signIn"))
+    if (shown == Card::SignIn)
         return;
     m_registering = false;
     m_recovering = false;
@@ -483,12 +524,12 @@ void AuthFlowState::requestNewCode()
 
 void AuthFlowState::submit()
 {
-    const QString shown = card();
-    if (shown == QLatin1String("recoveryCode"))
+    const Card shown = card();
+    if (shown == Card::RecoveryCode)
         sendNewPassword();
-    else if (shown == QLatin1String("recoverySuccess"))
+    else if (shown == Card::RecoverySuccess)
         leaveRecovery(true);
-    else if (shown == QLatin1String("verification"))
+    else if (shown == Card::Verification)
         sendCode();
     else
         sendEmailCard();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "design_system/approved_auth_surfaces.h"
 #include "features/auth/application/auth_controller.h"
 
 #include <QColor>
@@ -27,10 +28,8 @@ class AuthFlowState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString code READ code WRITE setCode NOTIFY inputsChanged)
     Q_PROPERTY(QString newPassword READ newPassword WRITE setNewPassword NOTIFY inputsChanged)
 
-    // signIn, registration, recoveryRequest, recoveryCode, recoverySuccess, verification
-    Q_PROPERTY(QString card READ card NOTIFY cardChanged)
-    // login, registration, verification, recovery, recoveryError
-    Q_PROPERTY(QString variant READ variant NOTIFY cardChanged)
+    Q_PROPERTY(Card card READ card NOTIFY cardChanged)
+    Q_PROPERTY(ApprovedAuthVariant::Variant variant READ variant NOTIFY cardChanged)
     Q_PROPERTY(QString title READ title NOTIFY cardChanged)
     Q_PROPERTY(QString subtitle READ subtitle NOTIFY cardChanged)
     Q_PROPERTY(QString icon READ icon NOTIFY cardChanged)
@@ -40,8 +39,10 @@ class AuthFlowState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(QString passwordLabel READ passwordLabel NOTIFY cardChanged)
     Q_PROPERTY(bool passwordIsNew READ passwordIsNew NOTIFY cardChanged)
     Q_PROPERTY(QString codeLabel READ codeLabel NOTIFY cardChanged)
-    // The e-mail field submits (keyboard "done") instead of moving on.
-    Q_PROPERTY(bool emailSubmits READ emailSubmits NOTIFY cardChanged)
+    Q_PROPERTY(bool showsEmail READ showsEmail NOTIFY cardChanged)
+    Q_PROPERTY(bool showsCode READ showsCode NOTIFY cardChanged)
+    // The password box of the card on screen: the password or the recovery's new password.
+    Q_PROPERTY(QString passwordText READ passwordText WRITE setPasswordText NOTIFY inputsChanged)
     Q_PROPERTY(QString buttonLabel READ buttonLabel NOTIFY cardChanged)
     Q_PROPERTY(QString buttonIcon READ buttonIcon NOTIFY cardChanged)
     Q_PROPERTY(bool buttonEnabled READ buttonEnabled NOTIFY cardChanged)
@@ -59,6 +60,12 @@ class AuthFlowState : public QObject, public QQmlParserStatus {
 
 public:
     enum class RecoveryStage { request, codeAndPassword, invalidCode, success };
+    // The signed-out cards and the e-mail confirmation card.
+    enum class Card { SignIn, Registration, RecoveryRequest, RecoveryCode, RecoverySuccess, Verification };
+    Q_ENUM(Card)
+    // The inputs whose keyboard action (Return) the state decides.
+    enum class Field { Email, Code, Password };
+    Q_ENUM(Field)
 
     explicit AuthFlowState(QObject *parent = nullptr);
     ~AuthFlowState() override;
@@ -81,23 +88,26 @@ public:
     QString newPassword() const { return m_newPassword; }
     void setNewPassword(const QString &value);
 
-    QString card() const;
-    QString variant() const;
+    Card card() const;
+    ApprovedAuthVariant::Variant variant() const;
     QString title() const;
     QString subtitle() const;
     QString icon() const;
     QColor accent() const;
     bool hasBack() const;
     QString passwordLabel() const;
-    bool passwordIsNew() const { return card() == QLatin1String("registration") || card() == QLatin1String("recoveryCode"); }
+    bool passwordIsNew() const { return card() == Card::Registration || card() == Card::RecoveryCode; }
     QString codeLabel() const;
-    bool emailSubmits() const { return card() == QLatin1String("recoveryRequest"); }
+    bool showsEmail() const;
+    bool showsCode() const;
+    QString passwordText() const;
+    void setPasswordText(const QString &value);
     QString buttonLabel() const;
     QString buttonIcon() const;
     bool buttonEnabled() const;
     QString firstLink() const;
     QString secondLink() const;
-    bool showGuest() const { return card() == QLatin1String("signIn"); }
+    bool showGuest() const { return card() == Card::SignIn; }
     QString errorText() const { return m_error; }
     bool submitting() const { return m_submitting; }
     bool saving() const { return m_saving; }
@@ -115,6 +125,11 @@ public:
     Q_INVOKABLE void toggleRecovery();
     Q_INVOKABLE void back();
     Q_INVOKABLE void requestNewCode();
+    // The first text link: a new code on the recovery code card, otherwise registration on or off.
+    Q_INVOKABLE void followFirstLink();
+    // Return in a field: submits the card, or answers true when the focus should move on to the
+    // next field instead (the e-mail before the password, the code before the new password).
+    Q_INVOKABLE bool accept(Field field);
     Q_INVOKABLE void markIntroDone();
     // The status page's button.
     Q_INVOKABLE void stateAction();

@@ -127,11 +127,10 @@ QCoro::Task<QJsonObject> FamilyApi::participationPermission(QString childId, QSt
 }
 
 QCoro::Task<QJsonObject> FamilyApi::changeParticipationPermission(QString childId, QString accessToken, QString action,
-                                                                  QJsonObject body)
+                                                                  OrderedJsonObject body)
 {
-    const HttpResponse response = co_await m_api.sendUnchecked(
-        ApiRequest::command("POST", m_api.url(permissionPath(childId, u'/' + ApiUrl::segment(action))), accessToken,
-                            QJsonDocument(body).toJson(QJsonDocument::Compact)));
+    const HttpResponse response = co_await m_api.sendUnchecked(ApiRequest::command(
+        "POST", m_api.url(permissionPath(childId, u'/' + ApiUrl::segment(action))), accessToken, body.toJson()));
     if (response.status < 400)
         co_return JsonBody::object(response);
     throw failureFrom(objectOf(response));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/format/ordered_json.h"
 #include "core/network/api_client.h"
 
 #include <QJsonArray>
@@ -31,9 +32,9 @@ public:
     QCoro::Task<QJsonObject> startContact(QString childId, QString accessToken);
     QCoro::Task<QJsonObject> confirmContact(QString childId, QString accessToken, QString challengeId, QString code);
     QCoro::Task<QJsonObject> participationPermission(QString childId, QString accessToken);
-    // action: "grant" or "revoke"; body: the caller's object with its request id.
+    // action: "grant" or "revoke"; body: the caller's object with its request id, keys in its order.
     QCoro::Task<QJsonObject> changeParticipationPermission(QString childId, QString accessToken, QString action,
-                                                           QJsonObject body);
+                                                           OrderedJsonObject body);
     QCoro::Task<void> unlink(QString childId, QString accessToken);
     QCoro::Task<QJsonArray> history(QString childId, QString accessToken);
 

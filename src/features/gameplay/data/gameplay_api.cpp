@@ -5,8 +5,10 @@
 #include "core/network/json_body.h"
 #include "features/gameplay/data/gameplay_failure.h"
 
-GameplayApi::GameplayApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_api(std::move(config), std::move(client), ApiClient::Paths::Resolved, failOnErrorStatus<GameplayFailure>)
+GameplayApi::GameplayApi(AppConfig config, QObject *parent)
+    : QObject(parent),
+      m_api(std::move(config), std::make_shared<QaHttpClient>(), ApiClient::Paths::Resolved,
+            failOnErrorStatus<GameplayFailure>)
 {
 }
 

@@ -69,9 +69,19 @@ QCoro::Task<void> ProductRepository::updateProfile(QString accessToken, QJsonObj
     return sendCommand("PATCH", QStringLiteral("/v1/player/profile"), std::move(accessToken), compact(changes));
 }
 
+QCoro::Task<void> ProductRepository::updateProfileInOrder(QString accessToken, OrderedJsonObject changes)
+{
+    return sendCommand("PATCH", QStringLiteral("/v1/player/profile"), std::move(accessToken), changes.toJson());
+}
+
 QCoro::Task<void> ProductRepository::settings(QString accessToken, QJsonObject changes)
 {
     return sendCommand("PATCH", QStringLiteral("/v1/player/settings"), std::move(accessToken), compact(changes));
+}
+
+QCoro::Task<void> ProductRepository::settings(QString accessToken, const OrderedJsonObject &changes)
+{
+    return sendCommand("PATCH", QStringLiteral("/v1/player/settings"), std::move(accessToken), changes.toJson());
 }
 
 QCoro::Task<QString> ProductRepository::uploadAvatar(QString accessToken, QByteArray png, std::optional<QString> requestId)
@@ -97,9 +107,9 @@ QCoro::Task<QJsonObject> ProductRepository::legalConfirmations(QString accessTok
     return read(legalPath(childId), std::move(accessToken));
 }
 
-QCoro::Task<void> ProductRepository::confirmLegal(QString accessToken, QJsonObject body, std::optional<QString> childId)
+QCoro::Task<void> ProductRepository::confirmLegal(QString accessToken, OrderedJsonObject body, std::optional<QString> childId)
 {
-    return sendCommand("POST", legalPath(childId), std::move(accessToken), compact(body));
+    return sendCommand("POST", legalPath(childId), std::move(accessToken), body.toJson());
 }
 
 QCoro::Task<QJsonObject> ProductRepository::tournamentIdentity(QString accessToken)
@@ -107,10 +117,10 @@ QCoro::Task<QJsonObject> ProductRepository::tournamentIdentity(QString accessTok
     return read(QStringLiteral("/v1/player/legal-confirmations/tournament-identity"), std::move(accessToken));
 }
 
-QCoro::Task<void> ProductRepository::decideTournamentIdentity(QString accessToken, QJsonObject body)
+QCoro::Task<void> ProductRepository::decideTournamentIdentity(QString accessToken, OrderedJsonObject body)
 {
     return sendCommand("POST", QStringLiteral("/v1/player/legal-confirmations/tournament-identity"),
-                       std::move(accessToken), compact(body));
+                       std::move(accessToken), body.toJson());
 }
 
 QCoro::Task<QJsonObject> ProductRepository::homePromotion(QString accessToken)

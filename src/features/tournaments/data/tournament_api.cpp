@@ -28,8 +28,8 @@ HttpResponse checked(HttpResponse response)
 
 } // namespace
 
-TournamentApi::TournamentApi(AppConfig config, std::shared_ptr<QaHttpClient> client)
-    : m_api(std::move(config), std::move(client), ApiClient::Paths::Appended, checked)
+TournamentApi::TournamentApi(AppConfig config, QObject *parent)
+    : QObject(parent), m_api(std::move(config), std::make_shared<QaHttpClient>(), ApiClient::Paths::Appended, checked)
 {
 }
 

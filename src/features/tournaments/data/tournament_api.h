@@ -5,16 +5,21 @@
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QHash>
+#include <QObject>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
 
 // Client of the tournament catalogue, detail, lobby, materials, leagues, spectator access,
 // enrolment, leaving and watching. Refusals throw TournamentFailure, a success body of the wrong
-// kind JsonBodyError.
-class TournamentApi {
+// kind JsonBodyError. A QObject so that pages can hand it on to the pages they open in QML.
+class TournamentApi : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made by the screens that open tournament pages")
 public:
-    explicit TournamentApi(AppConfig config, std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
+    explicit TournamentApi(AppConfig config, QObject *parent = nullptr);
 
     // Every page, following "nextCursor"; the last page's object with all pages' tournaments.
     // A cursor seen before fails with a TournamentFailure of status 0 (no HTTP answer behind it).
@@ -30,6 +35,8 @@ public:
     QCoro::Task<QJsonObject> enroll(QString tournamentId, QString accessToken, std::optional<QString> promoCode = std::nullopt);
     QCoro::Task<QJsonObject> leave(QString tournamentId, QString accessToken);
     QCoro::Task<QJsonObject> watch(QString tournamentId, QString accessToken);
+
+    const AppConfig &config() const { return m_api.config(); }
 
 private:
     ApiClient m_api;

@@ -48,7 +48,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы"
                 font: ArenaTheme.font(11, 700, 1.1)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
+                color: ArenaTheme.kitSecondaryText
                 wrapMode: Text.WordWrap
             }
             Item { width: 1; height: 28 }
@@ -58,7 +58,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Интеллект. Скорость. Точность."
                 font: ArenaTheme.font(16, 400)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
+                color: ArenaTheme.kitSecondaryText
                 wrapMode: Text.WordWrap
             }
             Item { width: 1; height: content.free * 2 / 5 }
@@ -75,7 +75,7 @@ R4Background {
                         width: parent.width + (index + 1) * 4
                         height: 4 + (index + 1) * 4
                         radius: height / 2
-                        color: Qt.rgba(0.61, 0.96, 0.82, 0.42 / 10)
+                        color: ArenaTheme.withAlpha(ArenaTheme.primary, 0.042)
                     }
                 }
                 Rectangle {
@@ -83,11 +83,11 @@ R4Background {
                     radius: 99
                     gradient: Gradient {
                         orientation: Gradient.Horizontal
-                        GradientStop { position: 0; color: "#82B9ED" }
-                        GradientStop { position: 0.25; color: "#9BF5D0" }
-                        GradientStop { position: 0.5; color: "#9BF5D0" }
-                        GradientStop { position: 0.75; color: "#E8B873" }
-                        GradientStop { position: 1; color: "#FF35B5" }
+                        GradientStop { position: 0; color: R4Layout.launchBarColors[0] }
+                        GradientStop { position: 0.25; color: R4Layout.launchBarColors[1] }
+                        GradientStop { position: 0.5; color: R4Layout.launchBarColors[2] }
+                        GradientStop { position: 0.75; color: R4Layout.launchBarColors[3] }
+                        GradientStop { position: 1; color: R4Layout.launchBarColors[4] }
                     }
                 }
             }
@@ -98,7 +98,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Подготовка платформы…"
                 font: ArenaTheme.font(14, 400)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.kitSecondaryText
+                color: ArenaTheme.kitSecondaryText
             }
             Item { width: 1; height: content.free / 5 }
             Text {
@@ -107,7 +107,7 @@ R4Background {
                 horizontalAlignment: Text.AlignHCenter
                 text: "Версия 1.1.0"
                 font: ArenaTheme.font(12, 400)
-                color: ArenaTheme.highContrast ? "white" : ArenaTheme.muted
+                color: ArenaTheme.muted
             }
         }
     }

@@ -43,7 +43,7 @@ R4Page {
 
     Component {
         id: detailPage
-        TournamentDetailPlaceholder {}
+        R4TournamentDetail {}
     }
 
     ArenaSnackBar { id: snack; objectName: "tournamentsSnack" }

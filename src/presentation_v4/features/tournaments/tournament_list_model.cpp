@@ -100,7 +100,7 @@ QVariant TournamentListModel::data(const QModelIndex &index, int role) const
     case StatusRole: return c.status;
     case CountRole: return c.count;
     case TrophyRole: return c.trophy;
-    case AccentRole: return R4Layout::cardAccent(index.row());
+    case AccentRole: return m_accent ? *m_accent : R4Layout::cardAccent(index.row());
     default: return {};
     }
 }

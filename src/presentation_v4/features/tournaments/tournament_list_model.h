@@ -6,6 +6,8 @@
 #include <QJsonObject>
 #include <QList>
 #include <QString>
+
+#include <optional>
 #include <qqmlregistration.h>
 
 // The tournament cards of a list, every text read from the tournament maps here; the delegate
@@ -58,6 +60,8 @@ public:
     // Replaces the rows. The same tournaments in the same order update in place, so a view keeps
     // its scroll position across a reload.
     void setTournaments(const QList<QJsonObject> &tournaments, const QHash<QString, QString> &leagueNames);
+    // One accent for every card in place of the cycle (Home's cards are all mint).
+    void setAccent(const QColor &accent) { m_accent = accent; }
     const QList<Card> &cards() const { return m_cards; }
 
     int rowCount(const QModelIndex &parent = {}) const override;
@@ -71,4 +75,5 @@ Q_SIGNALS:
 
 private:
     QList<Card> m_cards;
+    std::optional<QColor> m_accent;
 };

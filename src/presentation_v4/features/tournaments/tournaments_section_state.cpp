@@ -306,12 +306,11 @@ QCoro::Task<void> TournamentsSectionState::openFiltersTask(QQuickItem *context)
 
 void TournamentsSectionState::open(const QString &tournamentId)
 {
-    if (!m_detailPage)
+    if (!m_detailPage || !m_clients)
         return;
     [](QPointer<TournamentsSectionState> self, QVariant page, QVariantMap properties) -> QCoro::Task<void> {
         co_await Navigator::instance()->pushForResult(page, properties);
         if (self)
             self->refresh();
-    }(this, QVariant::fromValue(m_detailPage.data()),
-      {{QStringLiteral("clients"), QVariant::fromValue(m_clients.data())}, {QStringLiteral("tournamentId"), tournamentId}});
+    }(this, QVariant::fromValue(m_detailPage.data()), m_clients->tournamentPage(tournamentId));
 }

@@ -404,6 +404,61 @@ private Q_SLOTS:
         QVERIFY(!escaped->value);
         QVERIFY(f.service.requests().isEmpty());
     }
+
+    // The keyboard alone: Tab walks the inputs, then "Отмена" (left) before the main button,
+    // with a visible ring; Return presses; the dialog keeps its top while an error line and
+    // the second step make it taller; Escape dismisses it.
+    void keyboardAloneAndTheDialogStaysPut()
+    {
+        Fixture f;
+        auto outcome = f.open(false, false);
+        QObject *dialog = f.dialog();
+        const qreal top = dialog->property("y").toReal();
+        const qreal height = dialog->property("height").toReal();
+        f.harness.pressKey(Qt::Key_Tab);
+        QVERIFY(f.harness.hasFocusWithin(f.item(QStringLiteral("accountAccessCancel"))));
+        QVERIFY(f.item(QStringLiteral("accountAccessCancel"))->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible());
+        f.harness.pressKey(Qt::Key_Tab);
+        QVERIFY(f.harness.hasFocusWithin(f.item(QStringLiteral("accountAccessMain"))));
+        f.service.enqueue("POST", kStart, FakeResponse::json(json({{"actionToken", "tok-1"}})));
+        f.harness.pressKey(Qt::Key_Return);
+        QVERIFY(QmlHarness::waitFor([&] { return f.shows(QStringLiteral("accountAccessCode")); }));
+        QVERIFY(f.harness.hasFocusWithin(f.item(QStringLiteral("accountAccessCode"))));
+        f.harness.typeKeys(QStringLiteral("042917"));
+        f.harness.pressKey(Qt::Key_Tab);
+        f.harness.typeKeys(QStringLiteral("Abcdefghijk1"));
+        f.harness.pressKey(Qt::Key_Tab);
+        f.harness.typeKeys(QStringLiteral("Abcdefghijk2"));
+        f.harness.pressKey(Qt::Key_Tab);
+        f.harness.pressKey(Qt::Key_Tab);
+        QVERIFY(f.harness.hasFocusWithin(f.item(QStringLiteral("accountAccessMain"))));
+        f.harness.pressKey(Qt::Key_Enter);
+        QVERIFY(QmlHarness::waitFor([&] { return f.shows(QStringLiteral("accountAccessError")); }));
+        f.harness.settle(50);
+        QCOMPARE(f.text(QStringLiteral("accountAccessError")), kPasswordRefusal);
+        QVERIFY(dialog->property("height").toReal() > height);
+        QCOMPARE(dialog->property("y").toReal(), top);
+
+        // Shift+Tab back to the repetition, mend it, and confirm from the keyboard.
+        for (int i = 0; i < 2; ++i)
+            f.harness.pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(f.harness.hasFocusWithin(f.item(QStringLiteral("accountAccessRepeatPassword"))));
+        f.harness.pressKey(Qt::Key_Backspace);
+        f.harness.typeKeys(QStringLiteral("1"));
+        f.service.enqueue("POST", kConfirm, FakeResponse::json(json({{"status", "ok"}})));
+        f.harness.pressKey(Qt::Key_Tab);
+        f.harness.pressKey(Qt::Key_Tab);
+        f.harness.pressKey(Qt::Key_Return);
+        QVERIFY(QmlHarness::waitFor([&] { return outcome->done; }));
+        QCOMPARE(outcome->value, std::optional<bool>(true));
+        QCOMPARE(f.service.requestsTo(kConfirm).first().json().value("newPassword").toString(), QStringLiteral("Abcdefghijk1"));
+
+        // Escape dismisses a dialog that runs no request: no answer.
+        auto second = f.open(true, false);
+        f.harness.pressKey(Qt::Key_Escape);
+        QVERIFY(QmlHarness::waitFor([&] { return second->done; }));
+        QVERIFY(!second->value);
+    }
 };
 
 QTEST_MAIN(TestAccountAccessDialog)

@@ -14,6 +14,7 @@
 #include "platform/keychain_channel.h"
 
 #include <QGuiApplication>
+#include <QQuickWindow>
 #include <QtTest>
 
 namespace {
@@ -31,7 +32,13 @@ QString storedSession(qint64 expiresInMs)
     return QString::fromUtf8(QJsonDocument(object).toJson(QJsonDocument::Compact));
 }
 
+// TextInput's echo modes.
+constexpr int QQuickTextInputEchoNormal = 0;
+constexpr int QQuickTextInputEchoPassword = 2;
+
 } // namespace
+
+using Card = AuthFlowState::Card;
 
 class TestAuthFlow : public QObject {
     Q_OBJECT
@@ -73,7 +80,7 @@ private:
         QQuickItem *found = item(name);
         return found ? found->property("text").toString() : QStringLiteral("<missing %1>").arg(QLatin1String(name));
     }
-    bool waitForCard(const QString &card)
+    bool waitForCard(Card card)
     {
         return QmlHarness::waitFor([&] {
             return state()->page() == QLatin1String("card") && state()->card() == card && shown("authCard");
@@ -108,7 +115,7 @@ private:
     bool openSignIn(QSize size = QSize(1280, 820))
     {
         setReducedMotion(true);
-        return load(size) && waitForCard(QStringLiteral("signIn"));
+        return load(size) && waitForCard(Card::SignIn);
     }
 
 private Q_SLOTS:
@@ -199,7 +206,7 @@ private Q_SLOTS:
         QVERIFY(shell && shell == item("productShell"));
 
         m_controller->signOut(); // the product's way out
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
         QCOMPARE(text("emailField"), QStringLiteral("  kid@example.org  "));
         QCOMPARE(text("passwordField"), QString());
@@ -207,25 +214,25 @@ private Q_SLOTS:
 
     void clientChecksSendNothing_data()
     {
-        QTest::addColumn<QString>("card");
+        QTest::addColumn<Card>("card");
         QTest::addColumn<QString>("email");
         QTest::addColumn<QString>("sentence");
         const QString empty = QStringLiteral("Укажите почту, привязанную к аккаунту.");
         const QString noAt = QStringLiteral("Укажите корректный адрес электронной почты.");
-        QTest::newRow("sign-in, empty") << "signIn" << "" << empty;
-        QTest::newRow("sign-in, blank") << "signIn" << "   " << empty;
-        QTest::newRow("registration, no at-sign") << "registration" << "kid.example.org" << noAt;
-        QTest::newRow("recovery, no at-sign") << "recoveryRequest" << " kid " << noAt;
+        QTest::newRow("sign-in, empty") << Card::SignIn << "" << empty;
+        QTest::newRow("sign-in, blank") << Card::SignIn << "   " << empty;
+        QTest::newRow("registration, no at-sign") << Card::Registration << "kid.example.org" << noAt;
+        QTest::newRow("recovery, no at-sign") << Card::RecoveryRequest << " kid " << noAt;
     }
     void clientChecksSendNothing()
     {
-        QFETCH(QString, card);
+        QFETCH(Card, card);
         QFETCH(QString, email);
         QFETCH(QString, sentence);
         QVERIFY(openSignIn());
-        if (card == QLatin1String("registration"))
+        if (card == Card::Registration)
             QVERIFY(m_harness->click(item("firstLink")));
-        else if (card == QLatin1String("recoveryRequest"))
+        else if (card == Card::RecoveryRequest)
             QVERIFY(m_harness->click(item("secondLink")));
         QVERIFY(waitForCard(card));
         if (!email.isEmpty())
@@ -248,7 +255,7 @@ private Q_SLOTS:
         QVERIFY(press());
         QVERIFY(QmlHarness::waitFor([&] { return shown("authLoadingScene") && m_service->heldCount() == 1; }));
         QVERIFY(m_service->release(FakeResponse::json(401, R"({"code":"INVALID_CREDENTIALS"})")));
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QVERIFY(QmlHarness::waitFor([&] { return shown("cardError"); }));
         QCOMPARE(text("cardError"),
                  QStringLiteral("Не удалось войти. Проверьте почту и пароль или воспользуйтесь восстановлением пароля."));
@@ -278,7 +285,7 @@ private Q_SLOTS:
         m_service->enqueue("POST", QStringLiteral("/v1/auth/register"), FakeResponse::held());
         QVERIFY(openSignIn());
         QVERIFY(m_harness->click(item("firstLink")));
-        QVERIFY(waitForCard(QStringLiteral("registration")));
+        QVERIFY(waitForCard(Card::Registration));
         QCOMPARE(text("cardTitle"), QStringLiteral("Создать аккаунт"));
         QCOMPARE(text("cardSubtitle"), QStringLiteral("Ваш профиль, результаты и достижения — в одном месте."));
         QCOMPARE(item("passwordField")->property("label").toString(), QStringLiteral("Новый пароль"));
@@ -301,7 +308,7 @@ private Q_SLOTS:
         QCOMPARE(body.value("password").toString(), QStringLiteral("Long password 1"));
 
         QVERIFY(m_service->release(FakeResponse::json(R"({"status":"accepted","challengeId":"ch-1"})")));
-        QVERIFY(waitForCard(QStringLiteral("verification")));
+        QVERIFY(waitForCard(Card::Verification));
         QCOMPARE(text("cardTitle"), QStringLiteral("Подтвердите почту"));
         QCOMPARE(text("cardSubtitle"), QStringLiteral("Мы отправили шестизначный код на указанную почту"));
         QCOMPARE(item("codeField")->property("label").toString(), QStringLiteral("Код из письма"));
@@ -330,7 +337,7 @@ private Q_SLOTS:
         m_service->enqueue("POST", QStringLiteral("/v1/auth/register"), FakeResponse::json(R"({"status":"accepted","challengeId":"ch-2"})"));
         QVERIFY(openSignIn());
         QVERIFY(m_harness->click(item("firstLink")));
-        QVERIFY(waitForCard(QStringLiteral("registration")));
+        QVERIFY(waitForCard(Card::Registration));
         typeInto("emailField", QStringLiteral("old@example.org"));
         typeInto("passwordField", QStringLiteral("pw"));
         QVERIFY(press());
@@ -340,22 +347,22 @@ private Q_SLOTS:
 
         // Switching to sign-in keeps the inputs and the error; the back arrow clears the error.
         QVERIFY(m_harness->click(item("firstLink")));
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QCOMPARE(text("cardError"), taken);
         QCOMPARE(text("emailField"), QStringLiteral("old@example.org"));
         QCOMPARE(text("passwordField"), QStringLiteral("pw"));
         QVERIFY(m_harness->click(item("firstLink")));
-        QVERIFY(waitForCard(QStringLiteral("registration")));
+        QVERIFY(waitForCard(Card::Registration));
         QVERIFY(m_harness->click(item("cardBack")));
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QVERIFY(!shown("cardError"));
 
         // The code card's back arrow ends the pending registration.
         QVERIFY(m_harness->click(item("firstLink")));
         QVERIFY(press());
-        QVERIFY(waitForCard(QStringLiteral("verification")));
+        QVERIFY(waitForCard(Card::Verification));
         QVERIFY(m_harness->click(item("cardBack")));
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QVERIFY(!m_controller->challengeId());
         QCOMPARE(text("passwordField"), QString());
     }
@@ -365,7 +372,7 @@ private Q_SLOTS:
         m_service->enqueue("POST", QStringLiteral("/v1/auth/recovery"), FakeResponse::held());
         QVERIFY(openSignIn());
         QVERIFY(m_harness->click(item("secondLink")));
-        QVERIFY(waitForCard(QStringLiteral("recoveryRequest")));
+        QVERIFY(waitForCard(Card::RecoveryRequest));
         QCOMPARE(text("cardTitle"), QStringLiteral("Восстановление доступа"));
         QCOMPARE(text("firstLink"), QStringLiteral("Регистрация"));
         QCOMPARE(text("secondLink"), QStringLiteral("Вернуться ко входу"));
@@ -379,7 +386,7 @@ private Q_SLOTS:
         QVERIFY(!buttonEnabled());
         QCOMPARE(m_service->requests().first().json().value("identifier").toString(), QStringLiteral("kid@example.org"));
         QVERIFY(m_service->release(FakeResponse::json(R"({"challengeId":"rc-1"})")));
-        QVERIFY(waitForCard(QStringLiteral("recoveryCode")));
+        QVERIFY(waitForCard(Card::RecoveryCode));
         QCOMPARE(text("cardTitle"), QStringLiteral("Новый пароль"));
         QCOMPARE(text("cardSubtitle"), QStringLiteral("Если аккаунт существует, письмо с шестизначным кодом уже отправлено. "
                                                       "Проверьте также папку «Спам»."));
@@ -405,7 +412,7 @@ private Q_SLOTS:
         QVERIFY(press());
         QVERIFY(QmlHarness::waitFor([&] { return text("cardTitle") == QStringLiteral("Код не принят"); }));
         QCOMPARE(text("cardError"), QStringLiteral("Код неверен или истёк."));
-        QCOMPARE(state()->variant(), QStringLiteral("recoveryError"));
+        QCOMPARE(state()->variant(), ApprovedAuthVariant::RecoveryError);
         QCOMPARE(item("cardIcon")->property("color").value<QColor>(), QColor(0xFFE8B873));
 
         m_service->enqueue("POST", QStringLiteral("/v1/auth/reset-password"), FakeResponse::held());
@@ -417,7 +424,7 @@ private Q_SLOTS:
         m_harness->settle(50);
         QCOMPARE(m_service->requests().size(), 3);
         QVERIFY(m_service->release(FakeResponse::json("{}")));
-        QVERIFY(waitForCard(QStringLiteral("recoverySuccess")));
+        QVERIFY(waitForCard(Card::RecoverySuccess));
         QCOMPARE(text("cardTitle"), QStringLiteral("Пароль изменён"));
         QCOMPARE(text("cardSubtitle"), QStringLiteral("Все прежние сессии завершены. Войдите с новым паролем."));
         const QJsonObject body = m_service->requests().last().json();
@@ -428,7 +435,7 @@ private Q_SLOTS:
 
         QCOMPARE(buttonLabel(), QStringLiteral("Перейти ко входу"));
         QVERIFY(press());
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QCOMPARE(state()->code(), QString());
         QCOMPARE(state()->newPassword(), QString());
         QCOMPARE(text("emailField"), QStringLiteral(" kid@example.org "));
@@ -465,19 +472,19 @@ private Q_SLOTS:
         typeInto("emailField", QStringLiteral("kid@example.org"));
         QVERIFY(press());
         if (!atRequest) {
-            QVERIFY(waitForCard(QStringLiteral("recoveryCode")));
+            QVERIFY(waitForCard(Card::RecoveryCode));
             typeInto("codeField", QStringLiteral("654321"));
             typeInto("newPasswordField", QStringLiteral("short"));
             QVERIFY(press());
         }
         QVERIFY(QmlHarness::waitFor([&] { return shown("cardError") && buttonEnabled(); }));
         QCOMPARE(text("cardError"), sentence);
-        QCOMPARE(state()->card(), atRequest ? QStringLiteral("recoveryRequest") : QStringLiteral("recoveryCode"));
+        QCOMPARE(state()->card(), atRequest ? Card::RecoveryRequest : Card::RecoveryCode);
 
         // "Запросить новый код" (or the back arrow) returns to the request with the e-mail kept.
         if (!atRequest) {
             QVERIFY(m_harness->click(item("firstLink")));
-            QVERIFY(waitForCard(QStringLiteral("recoveryRequest")));
+            QVERIFY(waitForCard(Card::RecoveryRequest));
             QVERIFY(!shown("cardError"));
             QCOMPARE(text("emailField"), QStringLiteral("kid@example.org"));
             QVERIFY(!state()->recoveryChallengeId());
@@ -521,7 +528,7 @@ private Q_SLOTS:
 
         // "Повторить" restores again; with a readable, empty keychain the sign-in card follows.
         QVERIFY(m_harness->click(item("stateAction")->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QCOMPARE(sessionReads(), 3);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationInactive);
         Q_EMIT qGuiApp->applicationStateChanged(Qt::ApplicationActive);
@@ -537,7 +544,7 @@ private Q_SLOTS:
         QCOMPARE(text("stateMessage"), QStringLiteral("Войдите снова, чтобы продолжить."));
         const int requests = m_service->requests().size();
         QVERIFY(m_harness->click(item("stateAction")->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QCOMPARE(m_service->requests().size(), requests);
     }
 
@@ -551,7 +558,7 @@ private Q_SLOTS:
         auto *timeline = m_harness->findInScene(QStringLiteral("authIntro"))->findChild<QObject *>(QStringLiteral("introTimeline"));
         QVERIFY(QmlHarness::waitFor([&] { return timeline->property("running").toBool(); }, 3000));
         m_clock->advance(3700);
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
 
         // Signing in and out again does not bring it back.
         typeInto("emailField", QStringLiteral("kid@example.org"));
@@ -559,7 +566,7 @@ private Q_SLOTS:
         QVERIFY(press());
         QVERIFY(QmlHarness::waitFor([&] { return shown("productShell"); }));
         m_controller->signOut(); // the product's way out
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QVERIFY(!shown("authIntro"));
     }
 
@@ -571,6 +578,164 @@ private Q_SLOTS:
         m_harness->settle(50);
         QVERIFY(shown("authCard"));
         QVERIFY(!shown("authIntro"));
+    }
+
+    // The card rules the view binds to: which inputs show, where the password box writes, what
+    // Return in a field and the first link do.
+    void cardRules()
+    {
+        QVERIFY(openSignIn());
+        AuthFlowState *flow = state();
+        using F = AuthFlowState::Field;
+        const auto fields = [&] {
+            return QStringList{flow->showsEmail() ? "email" : "", flow->showsCode() ? "code" : "",
+                               flow->passwordLabel()};
+        };
+        QCOMPARE(fields(), (QStringList{"email", "", "Пароль"}));
+        QVERIFY(flow->accept(F::Email)); // moves on to the password
+        flow->setPasswordText(QStringLiteral("pw"));
+        QCOMPARE(flow->password(), QStringLiteral("pw"));
+
+        flow->followFirstLink();
+        QCOMPARE(flow->card(), Card::Registration);
+        QCOMPARE(fields(), (QStringList{"email", "", "Новый пароль"}));
+        QCOMPARE(flow->passwordText(), QStringLiteral("pw")); // the same password as on sign-in
+        flow->followFirstLink();
+        QCOMPARE(flow->card(), Card::SignIn);
+
+        flow->toggleRecovery();
+        QCOMPARE(fields(), (QStringList{"email", "", ""}));
+        flow->setEmail(QStringLiteral("kid@example.org"));
+        flow->setPasswordText(QStringLiteral("ignored"));
+        QCOMPARE(flow->password(), QStringLiteral("pw"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/recovery"), FakeResponse::json(R"({"challengeId":"rc-1"})"));
+        QVERIFY(!flow->accept(F::Email)); // Return sends the request here
+        QVERIFY(waitForCard(Card::RecoveryCode));
+        QCOMPARE(fields(), (QStringList{"", "code", "Новый пароль"}));
+        QVERIFY(flow->accept(F::Code));
+        QCOMPARE(flow->passwordText(), QString()); // the new password, not the sign-in one
+        flow->setPasswordText(QStringLiteral("New password 12"));
+        QCOMPARE(flow->newPassword(), QStringLiteral("New password 12"));
+        QCOMPARE(flow->password(), QStringLiteral("pw"));
+        flow->followFirstLink(); // "Запросить новый код"
+        QCOMPARE(flow->card(), Card::RecoveryRequest);
+        QVERIFY(!flow->recoveryChallengeId());
+    }
+
+    // The keyboard alone, at the smallest window: Tab walks the card in reading order with a
+    // visible ring, a control below the fold is scrolled into view, Space and Return press, and
+    // each card opens with its password hidden. Signs in through recovery, then registers.
+    void keyboardAloneRecoversSignsInAndRegisters()
+    {
+        QVERIFY(openSignIn(QSize(960, 640)));
+        const auto tab = [&](int times = 1) {
+            for (int i = 0; i < times; ++i)
+                m_harness->pressKey(Qt::Key_Tab);
+        };
+        const auto focusOn = [&](const char *name) { return m_harness->hasFocusWithin(item(name)); };
+        QQuickItem *scroller = item("cardScroller");
+        QVERIFY(scroller->property("contentHeight").toReal() > scroller->height());
+        // A page that scrolls shows it: the indicator stands at the right edge.
+        QQuickItem *indicator = scroller->findChild<QQuickItem *>(QStringLiteral("scrollIndicator"));
+        QQuickItem *thumb = indicator->property("contentItem").value<QQuickItem *>();
+        QVERIFY(indicator->isVisible() && thumb->isVisible() && thumb->width() > 0 && thumb->height() > 0);
+        QCOMPARE(indicator->x() + indicator->width(), scroller->width());
+
+        tab();
+        QVERIFY(focusOn("emailField"));
+        m_harness->typeKeys(QStringLiteral("kid@example.org"));
+        tab();
+        QVERIFY(focusOn("passwordField"));
+        m_harness->typeKeys(QStringLiteral("old"));
+        tab();
+        QVERIFY(focusOn("passwordToggle"));
+        QVERIFY(item("passwordToggle")->findChild<QQuickItem *>(QStringLiteral("focusRing"))->isVisible());
+        m_harness->pressKey(Qt::Key_Space); // shows the password on this card
+        QCOMPARE(item("passwordField")->property("echoMode").toInt(), int(QQuickTextInputEchoNormal));
+        tab();
+        QVERIFY(focusOn("cardAction"));
+        tab(2);
+        QVERIFY(focusOn("secondLink"));
+        tab();
+        QVERIFY(focusOn("guestButton"));
+        const QPointF guest = item("guestButton")->mapToItem(scroller, QPointF(0, 0));
+        QVERIFY2(guest.y() >= 0 && guest.y() + item("guestButton")->height() <= scroller->height(),
+                 "the focused guest button is not scrolled into view");
+        m_harness->screenshot(QStringLiteral("auth_flow_keyboard_960x640"));
+        m_harness->pressKey(Qt::Key_Tab, Qt::ShiftModifier);
+        QVERIFY(focusOn("secondLink"));
+        m_harness->pressKey(Qt::Key_Return); // "Забыли пароль?"
+        QVERIFY(waitForCard(Card::RecoveryRequest));
+
+        // The back arrow stands first; the e-mail stays filled in; Return in it sends.
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/recovery"), FakeResponse::json(R"({"challengeId":"rc-1"})"));
+        tab();
+        QVERIFY(focusOn("cardBack"));
+        tab();
+        QVERIFY(focusOn("emailField"));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(waitForCard(Card::RecoveryCode));
+        QCOMPARE(item("newPasswordField")->property("echoMode").toInt(), int(QQuickTextInputEchoPassword));
+        tab(2);
+        QVERIFY(focusOn("codeField"));
+        m_harness->typeKeys(QStringLiteral("123456"));
+        m_harness->pressKey(Qt::Key_Return); // on to the new password
+        QVERIFY(focusOn("newPasswordField"));
+        m_harness->typeKeys(QStringLiteral("New password 12"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/reset-password"), FakeResponse::json(R"({"status":"ok"})"));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(waitForCard(Card::RecoverySuccess));
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/reset-password")).first().json().value("newPassword").toString(),
+                 QStringLiteral("New password 12"));
+
+        // "Перейти ко входу", then sign in with Return in the password field.
+        tab(2);
+        QVERIFY(focusOn("cardAction"));
+        m_harness->pressKey(Qt::Key_Enter);
+        QVERIFY(waitForCard(Card::SignIn));
+        QCOMPARE(item("passwordField")->property("echoMode").toInt(), int(QQuickTextInputEchoPassword));
+        tab(2);
+        QVERIFY(focusOn("passwordField"));
+        m_harness->typeKeys(QStringLiteral("New password 12"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/login"), FakeResponse::json(validTokens()));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(QmlHarness::waitFor([&] { return shown("productShell"); }));
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/login")).first().json().value("identifier").toString(),
+                 QStringLiteral("kid@example.org"));
+    }
+
+    void keyboardAloneRegisters()
+    {
+        QVERIFY(openSignIn(QSize(960, 640)));
+        const auto focusOn = [&](const char *name) { return m_harness->hasFocusWithin(item(name)); };
+        for (int i = 0; i < 5; ++i)
+            m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("firstLink"));
+        m_harness->pressKey(Qt::Key_Space); // "Регистрация"
+        QVERIFY(waitForCard(Card::Registration));
+        m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("cardBack"));
+        m_harness->pressKey(Qt::Key_Tab);
+        m_harness->typeKeys(QStringLiteral("new@example.org"));
+        m_harness->pressKey(Qt::Key_Return); // moves on to the password
+        QVERIFY(focusOn("passwordField"));
+        m_harness->typeKeys(QStringLiteral("Long password 1"));
+        m_harness->pressKey(Qt::Key_Tab);
+        m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("cardAction"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/register"),
+                           FakeResponse::json(R"({"status":"accepted","challengeId":"ch-1"})"));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(waitForCard(Card::Verification));
+        m_harness->pressKey(Qt::Key_Tab);
+        m_harness->pressKey(Qt::Key_Tab);
+        QVERIFY(focusOn("codeField"));
+        m_harness->typeKeys(QStringLiteral("654321"));
+        m_service->enqueue("POST", QStringLiteral("/v1/auth/verify"), FakeResponse::json(validTokens()));
+        m_harness->pressKey(Qt::Key_Return);
+        QVERIFY(QmlHarness::waitFor([&] { return shown("productShell"); }));
+        QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/verify")).first().json().value("code").toString(),
+                 QStringLiteral("654321"));
     }
 
     void screenshots_data()
@@ -591,7 +756,7 @@ private Q_SLOTS:
         m_harness->settle(30);
         m_harness->screenshot(QStringLiteral("auth_flow_intro") + tag);
         m_clock->advance(2300);
-        QVERIFY(waitForCard(QStringLiteral("signIn")));
+        QVERIFY(waitForCard(Card::SignIn));
         QObject *landing = item("authBrandLanding")->findChild<QObject *>(QStringLiteral("landingTimeline"));
         QVERIFY(QmlHarness::waitFor([&] { return landing->property("started").toBool(); }, 3000));
         m_clock->advance(1200); // the landing and the fields' entrance
@@ -600,7 +765,7 @@ private Q_SLOTS:
         m_harness->screenshot(QStringLiteral("auth_flow_sign_in") + tag);
 
         QVERIFY(m_harness->click(item("firstLink")));
-        QVERIFY(waitForCard(QStringLiteral("registration")));
+        QVERIFY(waitForCard(Card::Registration));
         m_service->setAnswer("POST", QStringLiteral("/v1/auth/register"),
                              FakeResponse::json(400, R"({"code":"PASSWORD_POLICY"})"));
         QVERIFY(press()); // no password typed: the server's refusal shows as the card's error
@@ -611,7 +776,7 @@ private Q_SLOTS:
         m_service->setAnswer("POST", QStringLiteral("/v1/auth/register"),
                              FakeResponse::json(R"({"status":"accepted","challengeId":"ch-3"})"));
         QVERIFY(press());
-        QVERIFY(waitForCard(QStringLiteral("verification")));
+        QVERIFY(waitForCard(Card::Verification));
         m_clock->advance(1200);
         typeInto("codeField", QStringLiteral("4821"));
         m_harness->settle(30);

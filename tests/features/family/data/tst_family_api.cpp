@@ -65,10 +65,10 @@ private Q_SLOTS:
             "GET", "/v1/player/family/children/c-1/participation-permission");
         row("grant",
             [](FamilyApi &f) -> QCoro::Task<void> {
-                const QJsonObject body{{"requestId", "r-1"}};
+                const OrderedJsonObject body = OrderedJsonObject().insert("requestId", "r-1").insert("confirmed", true);
                 co_await f.changeParticipationPermission("c-1", "tok", "grant", body);
             },
-            "POST", "/v1/player/family/children/c-1/participation-permission/grant", R"({"requestId":"r-1"})");
+            "POST", "/v1/player/family/children/c-1/participation-permission/grant", R"({"requestId":"r-1","confirmed":true})");
         row("unlink", [](FamilyApi &f) -> QCoro::Task<void> { co_await f.unlink("c-1", "tok"); }, "POST",
             "/v1/family/children/c-1/unlink", "{}", true);
         row("history", [](FamilyApi &f) -> QCoro::Task<void> { co_await f.history("c#1", "tok"); }, "GET",

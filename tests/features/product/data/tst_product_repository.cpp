@@ -64,18 +64,18 @@ private Q_SLOTS:
             "GET", "/api/v1/player/legal-confirmations/children/c%201");
         row("child confirm",
             [](ProductRepository &r) -> QCoro::Task<void> {
-                const QJsonObject body{{"accept", true}};
+                const OrderedJsonObject body = OrderedJsonObject().insert("code", "TERMS").insert("action", "ACCEPT");
                 co_await r.confirmLegal("tok", body, QStringLiteral("c/1"));
             },
-            "POST", "/api/v1/player/legal-confirmations/children/c%2F1", R"({"accept":true})");
+            "POST", "/api/v1/player/legal-confirmations/children/c%2F1", R"({"code":"TERMS","action":"ACCEPT"})");
         row("identity", [](ProductRepository &r) -> QCoro::Task<void> { co_await r.tournamentIdentity("tok"); }, "GET",
             "/api/v1/player/legal-confirmations/tournament-identity");
         row("identity decision",
             [](ProductRepository &r) -> QCoro::Task<void> {
-                const QJsonObject body{{"decision", "CONFIRM"}};
+                const OrderedJsonObject body = OrderedJsonObject().insert("requestId", "r-1").insert("accepted", true);
                 co_await r.decideTournamentIdentity("tok", body);
             },
-            "POST", "/api/v1/player/legal-confirmations/tournament-identity", R"({"decision":"CONFIRM"})");
+            "POST", "/api/v1/player/legal-confirmations/tournament-identity", R"({"requestId":"r-1","accepted":true})");
         row("promotion", [](ProductRepository &r) -> QCoro::Task<void> { co_await r.homePromotion("tok"); }, "GET",
             "/api/v1/player/home-promotion");
         row("news", [](ProductRepository &r) -> QCoro::Task<void> { co_await r.news("tok"); }, "GET",

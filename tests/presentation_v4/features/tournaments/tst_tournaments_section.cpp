@@ -301,8 +301,8 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return harness->findInScene(QStringLiteral("tournamentCard_0")) != nullptr; }));
         const int before = catalogRequests();
         QVERIFY(click("tournamentCard_0"));
-        QVERIFY(QmlHarness::waitFor([&] { return shownItem(*harness, QStringLiteral("tournamentDetailPlaceholder")); }));
-        QCOMPARE(harness->findInScene(QStringLiteral("tournamentDetailPlaceholder"))->property("tournamentId").toString(),
+        QVERIFY(QmlHarness::waitFor([&] { return shownItem(*harness, QStringLiteral("tournamentDetail")); }));
+        QCOMPARE(harness->findInScene(QStringLiteral("tournamentDetail"))->property("tournamentId").toString(),
                  QStringLiteral("t-1"));
         QCOMPARE(catalogRequests(), before);
         Navigator::instance()->pop();

@@ -1,0 +1,118 @@
+#include "features/family/presentation/create_child_dialog_state.h"
+
+#include "core/async/late_answer_guard.h"
+#include "core/network/request_ids.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/family/data/family_api.h"
+#include "features/family/data/family_failure.h"
+#include "features/family/presentation/family_status_copy.h"
+#include "presentation_v4/product_sections/product_format.h"
+
+#include <QRegularExpression>
+
+CreateChildDialogState::CreateChildDialogState(QObject *parent) : QObject(parent) {}
+
+void CreateChildDialogState::setInput(QString &field, const QString &text)
+{
+    if (field == text)
+        return;
+    field = text;
+    Q_EMIT inputsChanged();
+}
+
+QDate CreateChildDialogState::pickerStart() const
+{
+    return QDate(QDate::currentDate().year() - 10, 1, 1);
+}
+
+QString CreateChildDialogState::birthDateText(const QDate &date)
+{
+    return date.isValid() ? date.toString(QStringLiteral("yyyy-MM-dd")) : QString();
+}
+
+void CreateChildDialogState::pickBirthDate(const QDate &date)
+{
+    if (date.isValid())
+        setInput(m_birthDate, birthDateText(date));
+}
+
+QString CreateChildDialogState::validationError(const QString &name, const QString &city, const QString &email,
+                                                const QString &password, const QString &birthDate)
+{
+    static const QRegularExpression emailRule(QStringLiteral("^[^\\s@]+@[^\\s@]+\\.[^\\s@]+$"));
+    static const QRegularExpression small(QStringLiteral("[a-zа-я]"));
+    static const QRegularExpression capital(QStringLiteral("[A-ZА-Я]"));
+    static const QRegularExpression digit(QStringLiteral("[0-9]"));
+    const QString trimmedName = name.trimmed();
+    if (trimmedName.size() < 2 || trimmedName == u"Участник")
+        return QStringLiteral("Укажите имя ребёнка.");
+    if (city.trimmed().size() < 2)
+        return QStringLiteral("Укажите город ребёнка.");
+    if (!emailRule.match(email.trimmed()).hasMatch())
+        return QStringLiteral("Для входа ребёнка укажите адрес электронной почты, не телефон.");
+    if (password.size() < 12 || !small.match(password).hasMatch() || !capital.match(password).hasMatch()
+        || !digit.match(password).hasMatch())
+        return QStringLiteral("Пароль: от 12 символов, строчные и заглавные буквы, цифра.");
+    if (!QDate::fromString(birthDate, QStringLiteral("yyyy-MM-dd")).isValid())
+        return QStringLiteral("Выберите дату рождения ребёнка.");
+    return {};
+}
+
+void CreateChildDialogState::submit()
+{
+    if (m_busy)
+        return;
+    const QString refusal = validationError(m_name, m_city, m_email, m_password, m_birthDate);
+    if (!refusal.isEmpty()) {
+        m_error = refusal;
+        Q_EMIT changed();
+        return;
+    }
+    m_busy = true;
+    m_error.clear();
+    const QString signature = QStringList{m_name.trimmed(), m_city.trimmed(), m_email.trimmed(), m_password, m_birthDate}
+                                  .join(QChar(u'\0'));
+    if (signature != m_signature || m_requestId.isEmpty()) {
+        m_signature = signature;
+        m_requestId = newRequestId();
+    }
+    Q_EMIT changed();
+    create();
+}
+
+QCoro::Task<void> CreateChildDialogState::create()
+{
+    const LateAnswerGuard guard(this);
+    NewChildAccount child;
+    child.displayName = m_name.trimmed();
+    child.identifier = m_email.trimmed();
+    child.password = m_password;
+    child.dateOfBirth = m_birthDate;
+    child.city = m_city.trimmed();
+    child.requestId = m_requestId;
+    QString error;
+    try {
+        if (!m_clients || !m_clients->controller())
+            throw std::runtime_error("no session");
+        const std::shared_ptr<ProductClientSet> set = m_clients->set();
+        const QPointer<AuthController> controller = m_clients->controller();
+        const QString token = co_await controller->validAccessToken();
+        const QJsonObject answer = co_await set->family().createChild(token, child);
+        if (!guard)
+            co_return;
+        m_password.clear();
+        m_signature.clear();
+        Q_EMIT inputsChanged();
+        Q_EMIT created(ProductFormat::text(answer.value(QStringLiteral("childId"))));
+        co_return;
+    } catch (const FamilyFailure &failure) {
+        error = familyStatusCopy(failure.code());
+    } catch (const std::exception &) {
+        error = QStringLiteral("Не удалось связаться с сервером. Попробуйте ещё раз.");
+    }
+    if (!guard)
+        co_return;
+    m_busy = false;
+    m_error = error;
+    Q_EMIT changed();
+}

@@ -1,0 +1,56 @@
+import QtQuick
+import Velmora
+
+// Lint: members of script values and untyped items that the lint cannot resolve.
+// qmllint disable type
+
+// The title bar of a pushed rating page: back, the title and optional icon actions
+// ({"icon", "tooltip", "objectName", "action"}).
+Item {
+    id: root
+    property string title
+    property var actions: []
+    implicitHeight: 64
+
+    Row {
+        anchors.left: parent.left
+        anchors.leftMargin: 12
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 6
+        ArenaIcon {
+            objectName: "backButton"
+            anchors.verticalCenter: parent.verticalCenter
+            name: "arrow_back"
+            size: 26
+            color: ArenaTheme.text
+            TapHandler { onTapped: Navigator.pop() }
+            HoverHandler { cursorShape: Qt.PointingHandCursor }
+        }
+        Text {
+            objectName: "appBarTitle"
+            anchors.verticalCenter: parent.verticalCenter
+            text: root.title
+            font: ArenaTheme.font(21, 800)
+            color: ArenaTheme.headlineColor
+        }
+    }
+    Row {
+        anchors.right: parent.right
+        anchors.rightMargin: 16
+        anchors.verticalCenter: parent.verticalCenter
+        spacing: 14
+        Repeater {
+            model: root.actions
+            ArenaIcon {
+                required property var modelData
+                objectName: modelData.objectName
+                name: modelData.icon
+                size: 26
+                color: ArenaTheme.text
+                ArenaToolTip { visible: hover.hovered; text: parent.modelData.tooltip }
+                TapHandler { onTapped: parent.modelData.action() }
+                HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
+            }
+        }
+    }
+}

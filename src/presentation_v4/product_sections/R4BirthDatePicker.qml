@@ -1,0 +1,146 @@
+import QtQuick
+import QtQuick.Layouts
+import QtQuick.Templates as T
+import Velmora
+
+// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Lint: a control's content is made at once rather than deferred, its parts reached by id.
+// Lint: members of script values and untyped items that the lint cannot resolve.
+// qmllint disable unqualified deferred-property-id type
+
+// The date picker of the birth date: a Russian month calendar from Monday between the first and
+// the last date, opened on the initial date, with a typed "ДД.ММ.ГГГГ" field. Answers the chosen
+// date as "YYYY-MM-DD"; "Отмена" and any other way of closing answer nothing.
+ArenaDialog {
+    id: dialog
+    objectName: "birthDatePicker"
+    property alias firstDate: picker.firstDate
+    property alias lastDate: picker.lastDate
+    property alias initialDate: picker.initialDate
+    signal answered(var value)
+
+    title: "Дата рождения"
+    width: Math.min(420, parent ? parent.width - 48 : 420)
+    closePolicy: T.Popup.CloseOnEscape | T.Popup.CloseOnPressOutside
+
+    R4DatePickerState { id: picker }
+
+    contentItem: ColumnLayout {
+        spacing: 12
+
+        ArenaTextField {
+            id: typed
+            objectName: "birthDateTyped"
+            Layout.fillWidth: true
+            label: "Дата рождения"
+            placeholderText: "ДД.ММ.ГГГГ"
+            iconName: "edit_calendar"
+            inputMethodHints: Qt.ImhDate
+            maximumLength: 10
+            errorText: picker.typedError
+            text: picker.selectedText
+            onEditingFinished: if (text !== picker.selectedText) picker.type(text)
+        }
+
+        RowLayout {
+            Layout.fillWidth: true
+            spacing: 4
+            R4RoundIcon {
+                objectName: "birthDateBack"
+                icon: "chevron_left"
+                active: picker.canGoBack
+                onTriggered: picker.goBack()
+            }
+            ArenaComboBox {
+                objectName: "birthDateMonth"
+                Layout.fillWidth: true
+                model: picker.monthNames.map(function(name, i) { return { value: i + 1, text: name } })
+                currentIndex: picker.shownMonth - 1
+                onActivated: function(index) { picker.showMonth(picker.shownYear, index + 1) }
+            }
+            ArenaComboBox {
+                objectName: "birthDateYear"
+                Layout.preferredWidth: 116
+                model: picker.years.map(function(year) { return { value: year, text: String(year) } })
+                currentIndex: picker.years.indexOf(picker.shownYear)
+                onActivated: function(index) { picker.showMonth(picker.years[index], picker.shownMonth) }
+            }
+            R4RoundIcon {
+                objectName: "birthDateForward"
+                icon: "chevron_right"
+                active: picker.canGoForward
+                onTriggered: picker.goForward()
+            }
+        }
+
+        GridLayout {
+            objectName: "birthDateGrid"
+            Layout.fillWidth: true
+            columns: 7
+            rowSpacing: 2
+            columnSpacing: 2
+
+            Repeater {
+                model: picker.weekdays
+                Text {
+                    required property string modelData
+                    Layout.fillWidth: true
+                    horizontalAlignment: Text.AlignHCenter
+                    text: modelData
+                    font: ArenaTheme.font(12, 700)
+                    color: ArenaTheme.muted
+                }
+            }
+            Repeater {
+                model: picker.cells
+                T.AbstractButton {
+                    id: day
+                    required property var modelData
+                    readonly property bool selected: modelData.selected === true
+                    objectName: modelData.day > 0 ? "birthDay_" + modelData.date : ""
+                    Layout.fillWidth: true
+                    implicitHeight: 40
+                    // A blank cell keeps its place in the grid.
+                    opacity: modelData.day > 0 ? 1 : 0
+                    enabled: modelData.enabled === true
+                    onClicked: picker.select(modelData.date)
+                    Accessible.role: Accessible.Button
+                    Accessible.name: String(modelData.day)
+                    Accessible.selected: selected
+
+                    background: Rectangle {
+                        radius: 20
+                        color: day.selected ? ArenaTheme.primary : (day.hovered ? ArenaTheme.raisedSurface : "transparent")
+                    }
+                    contentItem: Text {
+                        text: day.modelData.day > 0 ? String(day.modelData.day) : ""
+                        horizontalAlignment: Text.AlignHCenter
+                        verticalAlignment: Text.AlignVCenter
+                        font: ArenaTheme.font(14, day.selected ? 800 : 500)
+                        color: day.selected ? ArenaTheme.onPrimary : (day.enabled ? ArenaTheme.text : ArenaTheme.muted)
+                        opacity: day.enabled ? 1 : 0.45
+                    }
+                }
+            }
+        }
+    }
+
+    footer: Row {
+        spacing: 10
+        layoutDirection: Qt.RightToLeft
+        padding: 24
+        topPadding: 8
+        ArenaButton {
+            objectName: "birthDateConfirm"
+            text: "Выбрать"
+            enabled: picker.selectedDate !== ""
+            onClicked: dialog.answered(picker.selectedDate)
+        }
+        ArenaButton {
+            objectName: "birthDateCancel"
+            text: "Отмена"
+            outlined: true
+            onClicked: dialog.close()
+        }
+    }
+}

@@ -1,0 +1,252 @@
+#include "presentation_v4/product_sections/r4_profile_state.h"
+
+#include "app/navigator.h"
+#include "core/async/late_answer_guard.h"
+#include "core/async/load_state.h"
+#include "core/format/json_read.h"
+#include "features/auth/application/auth_controller.h"
+#include "features/product/data/product_repository.h"
+#include "features/ratings/data/rating_api.h"
+#include "presentation_v4/product_sections/profile_birth_date.h"
+#include "presentation_v4/product_sections/product_clients.h"
+#include "presentation_v4/product_sections/r4_edit_profile_screen_state.h"
+
+#include <QJsonArray>
+#include <QQmlEngine>
+#include <QStringList>
+
+#include <exception>
+#include <stdexcept>
+#include <utility>
+
+namespace {
+
+const QString kPublic = QStringLiteral("publicProfile");
+const QString kPrivate = QStringLiteral("privateAccount");
+const QString kAgeLeague = QStringLiteral("ageLeague");
+
+// A request's outcome without throwing, so two requests can run side by side and both finish.
+template <typename T>
+QCoro::Task<std::pair<T, std::exception_ptr>> settled(QCoro::Task<T> task)
+{
+    try {
+        co_return std::pair<T, std::exception_ptr>{co_await task, nullptr};
+    } catch (...) {
+        co_return std::pair<T, std::exception_ptr>{T{}, std::current_exception()};
+    }
+}
+
+// Built outside the coroutines: GCC 12 cannot take QStringLiteral in a braced list there.
+QVariantMap pageProperties(const char *name, const QVariant &value) { return {{QString::fromLatin1(name), value}}; }
+
+// The set's product client, kept alive by the set for as long as a page uses it.
+std::shared_ptr<ProductRepository> sharedProduct(const std::shared_ptr<ProductClientSet> &set)
+{
+    return std::shared_ptr<ProductRepository>(set, &set->product());
+}
+
+// A number or a text as the header shows it; nothing for any other value.
+std::optional<QString> shownValue(const QJsonValue &value)
+{
+    if (value.isDouble())
+        return QString::number(value.toDouble(), 'g', 15);
+    if (value.isString() && !value.toString().isEmpty())
+        return value.toString();
+    return std::nullopt;
+}
+
+} // namespace
+
+R4ProfileState::R4ProfileState(QObject *parent)
+    : QObject(parent),
+      m_load(new LoadState([this] { return fetch(); },
+                           [](std::exception_ptr) { return QStringLiteral("Не удалось загрузить профиль"); }, this))
+{
+    connect(m_load, &LoadState::changed, this, &R4ProfileState::changed);
+    connect(m_load, &LoadState::loaded, this, [this] {
+        const QJsonObject current = JsonRead::object(JsonRead::object(profile(), kAgeLeague), QStringLiteral("current"));
+        m_adminLocked = JsonRead::isTrue(current, QStringLiteral("adminLocked"));
+        Q_EMIT changed();
+    });
+}
+
+R4ProfileState::~R4ProfileState() = default;
+
+void R4ProfileState::setClients(ProductClients *clients)
+{
+    if (m_clients == clients)
+        return;
+    m_clients = clients;
+    Q_EMIT clientsChanged();
+    loadOnce();
+}
+
+void R4ProfileState::loadOnce()
+{
+    if (m_started || !m_clients)
+        return;
+    m_started = true;
+    m_load->reload();
+}
+
+void R4ProfileState::setSectionVisible(bool visible)
+{
+    if (m_visible == visible)
+        return;
+    m_visible = visible;
+    Q_EMIT sectionVisibleChanged();
+    if (visible && m_started)
+        m_load->reload();
+}
+
+void R4ProfileState::reload()
+{
+    if (m_clients) {
+        m_started = true;
+        m_load->reload();
+    }
+}
+
+QCoro::Task<QVariant> R4ProfileState::fetch()
+{
+    QPointer<ProductClients> clients = m_clients;
+    if (!clients || !clients->controller())
+        throw std::runtime_error("the profile has no session");
+    const std::shared_ptr<ProductClientSet> set = clients->set();
+    const QString token = co_await clients->controller()->validAccessToken();
+    auto profileTask = settled(set->product().profile(token));
+    auto leaguesTask = settled(set->ratings().ageLeagues(token));
+    auto [profile, profileFailure] = co_await profileTask;
+    auto [leagues, leaguesFailure] = co_await leaguesTask;
+    if (profileFailure)
+        std::rethrow_exception(profileFailure);
+    if (leaguesFailure)
+        std::rethrow_exception(leaguesFailure);
+    profile.insert(kAgeLeague, leagues);
+    co_return QVariant::fromValue(profile);
+}
+
+QJsonObject R4ProfileState::profile() const { return m_load->value().toJsonObject(); }
+
+QString R4ProfileState::profileBirthDateRow(const QJsonValue &value)
+{
+    const std::optional<QDate> date = profileBirthDate(value);
+    return date ? profileBirthDateText(*date) : QStringLiteral("Укажите дату рождения");
+}
+
+QString R4ProfileState::avatarKey() const
+{
+    return JsonRead::string(JsonRead::object(profile(), kPublic), QStringLiteral("avatarKey"));
+}
+
+QString R4ProfileState::name() const
+{
+    return JsonRead::string(JsonRead::object(profile(), kPublic), QStringLiteral("displayName"), QStringLiteral("Игрок"));
+}
+
+QString R4ProfileState::leagueLine() const
+{
+    const QJsonObject ageLeague = JsonRead::object(profile(), kAgeLeague);
+    const QJsonValue code = JsonRead::object(ageLeague, QStringLiteral("current")).value(QStringLiteral("leagueCode"));
+    if (!code.isUndefined() && !code.isNull()) {
+        for (const QJsonObject &league : JsonRead::objects(ageLeague, QStringLiteral("leagues"))) {
+            if (league.value(QStringLiteral("code")) == code)
+                return shownValue(league.value(QStringLiteral("name"))).value_or(QString());
+        }
+    }
+    return QStringLiteral("Ваш игровой профиль");
+}
+
+QString R4ProfileState::ratingText() const
+{
+    const QJsonObject current = JsonRead::object(JsonRead::object(profile(), kAgeLeague), QStringLiteral("current"));
+    const QJsonObject stats = JsonRead::object(profile(), QStringLiteral("stats"));
+    return shownValue(current.value(QStringLiteral("ratingTotal")))
+        .value_or(shownValue(stats.value(QStringLiteral("rating"))).value_or(QStringLiteral("—")));
+}
+
+QString R4ProfileState::tournamentsText() const
+{
+    const QJsonObject stats = JsonRead::object(profile(), QStringLiteral("stats"));
+    return shownValue(stats.value(QStringLiteral("tournamentsPlayed"))).value_or(QStringLiteral("0"));
+}
+
+QString R4ProfileState::city() const
+{
+    return JsonRead::string(JsonRead::object(profile(), kPrivate), QStringLiteral("city"));
+}
+
+QString R4ProfileState::nameRow() const
+{
+    return JsonRead::string(JsonRead::object(profile(), kPublic), QStringLiteral("displayName"), QStringLiteral("Укажите имя"));
+}
+
+QString R4ProfileState::cityRow() const
+{
+    return JsonRead::string(JsonRead::object(profile(), kPrivate), QStringLiteral("city"), QStringLiteral("Укажите город"));
+}
+
+QString R4ProfileState::birthDateRow() const
+{
+    return profileBirthDateRow(JsonRead::object(profile(), kPrivate).value(QStringLiteral("dateOfBirth")));
+}
+
+bool R4ProfileState::subscriptionShown() const { return m_clients && m_clients->set()->config.liveBillingPilotEnabled(); }
+
+QString R4ProfileState::destinationTitle(Destination destination)
+{
+    switch (destination) {
+    case Destination::Favorites: return QStringLiteral("Избранное");
+    case Destination::History: return QStringLiteral("История");
+    case Destination::Leagues: return QStringLiteral("Мои лиги");
+    case Destination::Family: return QStringLiteral("Семья");
+    case Destination::Subscription: return QStringLiteral("Мой абонемент");
+    case Destination::Settings: return QStringLiteral("Настройки");
+    case Destination::Security: return QStringLiteral("Безопасность");
+    case Destination::Legal: return QStringLiteral("Правила и конфиденциальность");
+    case Destination::Support: return QStringLiteral("Обратная связь");
+    }
+    return {};
+}
+
+void R4ProfileState::edit(bool choosePhoto) { editAndReload(choosePhoto); }
+
+void R4ProfileState::open(Destination destination) { openAndReload(destination); }
+
+QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
+{
+    if (!m_clients)
+        co_return;
+    const QJsonObject current = profile();
+    // The page takes its state over once it is shown (see R4EditProfileScreenState::setView).
+    QPointer<R4EditProfileScreenState> state = new R4EditProfileScreenState(
+        m_clients->controller(), sharedProduct(m_clients->set()), JsonRead::object(current, kPublic),
+        JsonRead::object(current, kPrivate), choosePhoto, m_adminLocked);
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    const LateAnswerGuard guard(this);
+    co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::EditProfile),
+                                                  pageProperties("editState", QVariant::fromValue(state.data())));
+    if (state && !state->parent())
+        delete state;
+    if (guard)
+        reload();
+}
+
+QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
+{
+    const LateAnswerGuard guard(this);
+    // The documents page is built; the others stand as the pending page until they are.
+    const bool legal = destination == Destination::Legal;
+    const QVariantMap properties = legal ? pageProperties("controller", QVariant::fromValue(m_clients ? m_clients->controller() : nullptr))
+                                         : pageProperties("title", destinationTitle(destination));
+    co_await Navigator::instance()->pushForResult(
+        QVariant::fromValue(legal ? Navigator::Page::LegalScreen : Navigator::Page::PendingPage), properties);
+    if (guard && reloadsAfter(destination))
+        reload();
+}
+
+void R4ProfileState::signOut()
+{
+    if (m_clients && m_clients->controller())
+        m_clients->controller()->signOut();
+}
