@@ -24,7 +24,7 @@ R4DetailScaffold {
         onSnack: function(text) { snack.show(text) }
     }
 
-    Component { id: notificationPreferences; NotificationPreferencesPlaceholder {} }
+    Component { id: notificationPreferences; NotificationPreferences {} }
 
     Flickable {
         anchors.fill: parent
@@ -47,7 +47,7 @@ R4DetailScaffold {
                 title: "Настроить уведомления"
                 subtitle: "Турниры, результаты, безопасность и новости"
                 action: function() {
-                    Navigator.push(notificationPreferences, {"arguments": {"clients": page.clients}})
+                    Navigator.push(notificationPreferences, {"clients": page.clients})
                 }
             }
 
