@@ -84,6 +84,9 @@ QUrl Navigator::pageUrl(Page page)
     case Page::TournamentRules: return file("presentation_v4/features/tournaments/R4TournamentRulesScreen.qml");
     case Page::LiveGame: return file("features/gameplay/presentation/LiveGameScreen.qml");
     case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
+    case Page::SettingsScreen: return file("presentation_v4/product_sections/R4SettingsScreen.qml");
+    case Page::SecurityScreen: return file("presentation_v4/product_sections/R4SecurityScreen.qml");
+    case Page::SupportScreen: return file("presentation_v4/product_sections/R4SupportScreen.qml");
     case Page::RequiredLegalGate: return file("features/product/presentation/RequiredLegalGate.qml");
     case Page::LegalConfirmationsScreen: return file("features/product/presentation/LegalConfirmationsScreen.qml");
     case Page::TournamentIdentityScreen: return file("features/product/presentation/TournamentIdentityScreen.qml");

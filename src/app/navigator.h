@@ -37,6 +37,9 @@ public:
         LiveGame,
         // Where a page that is not built yet goes (properties: "title" and its "arguments").
         PendingPage,
+        SettingsScreen,
+        SecurityScreen,
+        SupportScreen,
         RequiredLegalGate,
         LegalConfirmationsScreen,
         TournamentIdentityScreen,

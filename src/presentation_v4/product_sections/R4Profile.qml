@@ -129,28 +129,11 @@ Item {
                     onTapped: state.edit(false)
                 }
 
-                // Stands where the league summary goes until it is built.
-                R4Card {
-                    objectName: "profileLeagueSummary"
+                R4LeagueSummary {
                     Layout.fillWidth: true
-                    insets: 16
-                    RowLayout {
-                        width: parent.width
-                        spacing: 12
-                        ArenaIcon { name: "emoji_events"; size: 26; color: ArenaTheme.amber }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Text { text: "Лиги и сезоны"; font: ArenaTheme.font(15, 800); color: ArenaTheme.text }
-                            Text {
-                                Layout.fillWidth: true
-                                text: "Сводка по лигам скоро появится здесь."
-                                font: ArenaTheme.font(13, 500)
-                                color: ArenaTheme.muted
-                                wrapMode: Text.WordWrap
-                            }
-                        }
-                    }
+                    Layout.preferredHeight: implicitHeight
+                    controller: root.clients ? root.clients.controller : null
+                    ratingClient: root.clients ? root.clients.ratings : null
                 }
 
                 R4Section { Layout.fillWidth: true; title: "Личный кабинет" }

@@ -24,7 +24,7 @@ R4DetailScaffold {
         onSnack: function(text) { snack.show(text) }
     }
 
-    Component { id: notificationPreferences; NotificationPreferencesPlaceholder {} }
+    Component { id: notificationPreferences; NotificationPreferences {} }
 
     Flickable {
         anchors.fill: parent
@@ -47,7 +47,7 @@ R4DetailScaffold {
                 title: "Настроить уведомления"
                 subtitle: "Турниры, результаты, безопасность и новости"
                 tappable: true
-                onTapped: Navigator.push(notificationPreferences, {"arguments": {"clients": page.clients}})
+                onTapped: Navigator.push(notificationPreferences, {"clients": page.clients})
             }
 
             R4Section { title: "Отображение"; Layout.fillWidth: true }

@@ -161,14 +161,12 @@ QCoro::Task<QVariant> ProductV4AppState::push(QQmlComponent *page, QVariantMap p
     co_return co_await Navigator::instance()->pushForResult(QVariant::fromValue(page), properties);
 }
 
-QCoro::Task<QVariant> ProductV4AppState::pushPending(QString title, QVariantMap arguments)
+QVariantMap ProductV4AppState::ratingPage() const
 {
-    arguments.insert(QStringLiteral("clients"), QVariant::fromValue(m_clients));
-    // Named, not braced into the call: GCC 12 mishandles braced temporaries inside co_await.
     QVariantMap properties;
-    properties.insert(QStringLiteral("title"), title);
-    properties.insert(QStringLiteral("arguments"), arguments);
-    co_return co_await push(m_pendingPage, properties);
+    properties.insert(QStringLiteral("controller"), QVariant::fromValue(m_controller.data()));
+    properties.insert(QStringLiteral("ratingClient"), QVariant::fromValue(m_clients ? m_clients->ratings() : nullptr));
+    return properties;
 }
 
 QCoro::Task<void> ProductV4AppState::openNotifications()
@@ -241,28 +239,31 @@ QCoro::Task<void> ProductV4AppState::openNotificationDestination(QVariantMap ite
         for (const QJsonObject &row : ProductFormat::maps(history)) {
             const QString revision = ProductFormat::text(row.value(QStringLiteral("resultRevisionId")));
             if (revision == route.id || ProductFormat::text(row.value(QStringLiteral("tournamentId"))) == route.id) {
-                QVariantMap arguments;
-                arguments.insert(QStringLiteral("resultRevisionId"), revision);
-                co_await pushPending(QStringLiteral("Результат турнира"), arguments);
+                QVariantMap properties = ratingPage();
+                properties.insert(QStringLiteral("resultRevisionId"), revision);
+                co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::HistoryDetailPage), properties);
                 co_return;
             }
         }
-        co_await pushPending(QStringLiteral("Рейтинг"));
+        co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::RatingHub), ratingPage());
         co_return;
     }
     case Destination::SeasonCatalog: {
-        QVariantMap arguments;
+        QVariantMap properties = ratingPage();
         if (route.idIsUuid)
-            arguments.insert(QStringLiteral("seasonId"), route.id);
-        co_await pushPending(QStringLiteral("Сезоны"), arguments);
+            properties.insert(QStringLiteral("destinationSeason"), route.id);
+        co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::SeasonCatalog), properties);
         co_return;
     }
     case Destination::RatingHub:
-        co_await pushPending(QStringLiteral("Рейтинг"));
+        co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::RatingHub), ratingPage());
         co_return;
-    case Destination::SecuritySettings:
-        co_await pushPending(QStringLiteral("Безопасность"));
+    case Destination::SecuritySettings: {
+        QVariantMap properties;
+        properties.insert(QStringLiteral("clients"), QVariant::fromValue(m_clients));
+        co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::SecurityScreen), properties);
         co_return;
+    }
     case Destination::Achievement:
         co_return;
     case Destination::None:

@@ -110,7 +110,8 @@ private:
     QCoro::Task<QVariant> loadLegalCatalog();
     QCoro::Task<QVariant> loadActiveGame();
     QCoro::Task<QVariant> push(QQmlComponent *page, QVariantMap properties);
-    QCoro::Task<QVariant> pushPending(QString title, QVariantMap arguments = {});
+    // What a rating page is opened with: the session controller and the rating client.
+    QVariantMap ratingPage() const;
 
     QPointer<AuthController> m_controller;
     ProductClients *m_clients = nullptr;

@@ -235,12 +235,42 @@ QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
 QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
 {
     const LateAnswerGuard guard(this);
-    // The documents page is built; the others stand as the pending page until they are.
-    const bool legal = destination == Destination::Legal;
-    const QVariantMap properties = legal ? pageProperties("controller", QVariant::fromValue(m_clients ? m_clients->controller() : nullptr))
-                                         : pageProperties("title", destinationTitle(destination));
-    co_await Navigator::instance()->pushForResult(
-        QVariant::fromValue(legal ? Navigator::Page::LegalScreen : Navigator::Page::PendingPage), properties);
+    const QVariant clients = QVariant::fromValue(m_clients.data());
+    const QVariant controller = QVariant::fromValue(m_clients ? m_clients->controller() : nullptr);
+    const QVariant ratings = QVariant::fromValue(m_clients ? m_clients->ratings() : nullptr);
+    QVariant page = QVariant::fromValue(Navigator::Page::PendingPage);
+    // The pages that are not built yet stand as the pending page with their title.
+    QVariantMap properties = pageProperties("title", destinationTitle(destination));
+    switch (destination) {
+    case Destination::Legal:
+        page = QVariant::fromValue(Navigator::Page::LegalScreen);
+        properties = pageProperties("controller", controller);
+        break;
+    case Destination::History:
+        page = QVariant::fromValue(Navigator::Page::RatingHub);
+        properties = {{QStringLiteral("controller"), controller}, {QStringLiteral("ratingClient"), ratings}};
+        break;
+    case Destination::Leagues:
+        page = QVariant::fromValue(Navigator::Page::LeagueCatalogPage);
+        properties = {{QStringLiteral("controller"), controller}, {QStringLiteral("ratingClient"), ratings}};
+        break;
+    case Destination::Settings:
+        page = QVariant::fromValue(Navigator::Page::SettingsScreen);
+        properties = {{QStringLiteral("clients"), clients},
+                      {QStringLiteral("settings"), JsonRead::object(profile(), QStringLiteral("settings")).toVariantMap()}};
+        break;
+    case Destination::Security:
+        page = QVariant::fromValue(Navigator::Page::SecurityScreen);
+        properties = pageProperties("clients", clients);
+        break;
+    case Destination::Support:
+        page = QVariant::fromValue(Navigator::Page::SupportScreen);
+        properties = pageProperties("clients", clients);
+        break;
+    default:
+        break;
+    }
+    co_await Navigator::instance()->pushForResult(page, properties);
     if (guard && reloadsAfter(destination))
         reload();
 }

@@ -376,9 +376,8 @@ Column {
         // A result of the history: its detail, with the row's revision id; resolves on close.
         route({{"category", "RATING"}, {"destinationType", "TOURNAMENT_RESULT"}, {"destinationId", uuid}});
         QVERIFY(QmlHarness::waitFor([&] { return Navigator::instance()->depth() == 2; }));
-        QCOMPARE(topPage()->property("title").toString(), QStringLiteral("Результат турнира"));
-        QCOMPARE(topPage()->property("arguments").toMap().value(QStringLiteral("resultRevisionId")).toString(),
-                 QStringLiteral("rev-7"));
+        QCOMPARE(topPage()->objectName(), QStringLiteral("historyDetailPage"));
+        QCOMPARE(topPage()->property("resultRevisionId").toString(), QStringLiteral("rev-7"));
         QVERIFY(!done);
         Navigator::instance()->pop();
         QVERIFY(QmlHarness::waitFor([&] { return done; }));
@@ -386,7 +385,7 @@ Column {
         // Not in the history: the rating hub.
         route({{"category", "RATING"}, {"destinationType", "TOURNAMENT_RESULT"}, {"destinationId", "1b4e28ba-2fa1-11d2-883f-0016d3cca427"}});
         QVERIFY(QmlHarness::waitFor([&] { return Navigator::instance()->depth() == 2; }));
-        QCOMPARE(topPage()->property("title").toString(), QStringLiteral("Рейтинг"));
+        QCOMPARE(topPage()->objectName(), QStringLiteral("ratingHub"));
         Navigator::instance()->pop();
         QVERIFY(QmlHarness::waitFor([&] { return done; }));
 

@@ -17,7 +17,7 @@ FocusScope {
     property string childName: ""
     // A catalogue the host already loaded (a JS object); unset: the gate loads it.
     property var initialCatalog: undefined
-    // Drawn behind the scrim without input; unset: a placeholder page.
+    // Drawn behind the scrim without input; unset: a plain page of the backdrop.
     property Component background: null
     readonly property RequiredLegalGateState gateState: gateState
     signal accepted()

@@ -1,8 +1,0 @@
-import QtQuick
-import Velmora
-
-// Stands for the notification preferences until that screen is built.
-PendingPage {
-    objectName: "notificationPreferences"
-    title: "Уведомления"
-}
