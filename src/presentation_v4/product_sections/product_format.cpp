@@ -51,6 +51,14 @@ QList<QJsonObject> maps(const QJsonValue &value)
 
 QJsonObject map(const QJsonValue &value) { return value.isObject() ? value.toObject() : QJsonObject(); }
 
+QHash<QString, QString> leagueNames(const QJsonObject &leagues)
+{
+    QHash<QString, QString> names;
+    for (const QJsonObject &league : maps(leagues.value(QStringLiteral("leagues"))))
+        names.insert(text(league.value(QStringLiteral("code"))), text(league.value(QStringLiteral("name"))));
+    return names;
+}
+
 QString text(const QJsonValue &value)
 {
     switch (value.type()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QJsonObject>
 #include <QJsonValue>
 #include <QList>
@@ -14,6 +15,8 @@ namespace ProductFormat {
 // The maps of a list, in order; anything else is an empty list.
 QList<QJsonObject> maps(const QJsonValue &value);
 QJsonObject map(const QJsonValue &value);
+// The league names of a leagues answer ({"leagues": [{"code", "name"}]}) by league code.
+QHash<QString, QString> leagueNames(const QJsonObject &leagues);
 // A number truncated towards zero, or a text holding an integer literal (sign, decimal digits or
 // 0x and hexadecimal digits, blanks around); anything else 0.
 qint64 toInt(const QJsonValue &value);

@@ -15,15 +15,6 @@
 
 namespace {
 
-QHash<QString, QString> leagueNamesOf(const QJsonObject &leagues)
-{
-    QHash<QString, QString> names;
-    for (const QJsonObject &league : ProductFormat::maps(leagues.value(QStringLiteral("leagues"))))
-        names.insert(ProductFormat::text(league.value(QStringLiteral("code"))),
-                     ProductFormat::text(league.value(QStringLiteral("name"))));
-    return names;
-}
-
 QString startText(const QJsonObject &tournament)
 {
     const QJsonValue start = tournament.value(QStringLiteral("startAt"));
@@ -140,7 +131,7 @@ void HomeSectionState::update()
         model->deleteLater();
     m_models.clear();
     m_groups.clear();
-    const QHash<QString, QString> names = leagueNamesOf(part("leagues"));
+    const QHash<QString, QString> names = ProductFormat::leagueNames(part("leagues"));
     bool any = false;
     for (const Day &day : upcomingDays(part("catalogue"), &any)) {
         auto *model = new TournamentListModel(this);

@@ -17,15 +17,6 @@ namespace {
 
 const QString statusKey = QStringLiteral("status");
 
-QHash<QString, QString> namesOf(const QJsonObject &leagues)
-{
-    QHash<QString, QString> names;
-    for (const QJsonObject &league : ProductFormat::maps(leagues.value(QStringLiteral("leagues"))))
-        names.insert(ProductFormat::text(league.value(QStringLiteral("code"))),
-                     ProductFormat::text(league.value(QStringLiteral("name"))));
-    return names;
-}
-
 } // namespace
 
 TournamentsSectionState::TournamentsSectionState(QObject *parent) : QObject(parent)
@@ -210,7 +201,7 @@ QCoro::Task<QJsonObject> TournamentsSectionState::load(int tab)
     try {
         const QJsonObject leagues = co_await set->tournaments.leagues(token);
         if (guard)
-            m_leagueNames = namesOf(leagues); // the next update of the list uses them
+            m_leagueNames = ProductFormat::leagueNames(leagues); // the next update of the list uses them
     } catch (const std::exception &) {
         // The old names stay.
     }
