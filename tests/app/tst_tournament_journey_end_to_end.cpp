@@ -4,6 +4,7 @@
 
 #include "memory_keychain.h"
 #include "qml_harness.h"
+#include "sandbox_testing.h"
 
 #include "app/navigator.h"
 #include "core/config/app_config.h"
@@ -13,25 +14,10 @@
 
 #include <QProcess>
 #include <QSet>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Shown, and no page move running (the page stack takes no input while it moves).
-bool shown(const QmlHarness &harness, const QString &name)
-{
-    QQuickItem *item = harness.findInScene(name);
-    QQuickItem *stack = Navigator::instance()->stack();
-    return item && item->isVisible() && !(stack && stack->property("busy").toBool());
-}
+using SandboxTesting::shown;
 
 // The first item in the scene whose objectName starts with prefix and whose property has value.
 QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const char *property, const QVariant &value)
@@ -54,14 +40,11 @@ class TestTournamentJourney : public QObject {
 private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
-        const quint16 port = freePort();
+        const quint16 port = SandboxTesting::freePort();
         QProcess sandbox;
-        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // At a tenth of the normal pace: 2 s questions, the game 1.5 s after enrolment.
-        sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
-                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--pace"), QStringLiteral("10")});
-        QVERIFY2(sandbox.waitForStarted(), qPrintable(sandbox.errorString()));
-        QVERIFY(QmlHarness::waitFor([&] { return sandbox.readAllStandardOutput().contains("listening"); }, 10000));
+        QVERIFY2(SandboxTesting::start(sandbox, port, {QStringLiteral("--pace"), QStringLiteral("10")}),
+                 qPrintable(sandbox.errorString()));
 
         TestPlatform platform;
         const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
@@ -74,11 +57,7 @@ private Q_SLOTS:
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
 
             // Sign in with the demo account.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000));
-            harness.settle(300);
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test")));
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo")));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
+            QVERIFY(SandboxTesting::signInAsDemo(harness));
 
             // The catalogue, and the tournament's page from its card.
             QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000));
