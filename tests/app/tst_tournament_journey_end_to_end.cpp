@@ -2,17 +2,10 @@
 // tournament from the catalogue, enrol, wait in the lobby, be taken into the game, answer every
 // question and reach the result page.
 
-#include "memory_keychain.h"
-#include "qml_harness.h"
 #include "sandbox_testing.h"
 
-#include "app/navigator.h"
-#include "core/config/app_config.h"
-#include "core/di/app_dependencies.h"
-#include "core/di/dependencies_scope.h"
 #include "features/gameplay/presentation/live_game_screen_state.h"
 
-#include <QProcess>
 #include <QSet>
 #include <QtTest>
 
@@ -40,18 +33,9 @@ class TestTournamentJourney : public QObject {
 private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
-        const quint16 port = SandboxTesting::freePort();
-        QProcess sandbox;
         // At a tenth of the normal pace: 2 s questions, the game 1.5 s after enrolment.
-        QVERIFY2(SandboxTesting::start(sandbox, port, {QStringLiteral("--pace"), QStringLiteral("10")}),
-                 qPrintable(sandbox.errorString()));
-
-        TestPlatform platform;
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        const AppConfig config = AppConfig::fromValues(QStringLiteral("test"), base,
-                                                       QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port));
-        AppDependencies dependencies(config);
-        DependenciesScope::instance()->setDependencies(&dependencies);
+        SandboxTesting::Session session({QStringLiteral("--pace"), QStringLiteral("10")});
+        QVERIFY2(session.started(), qPrintable(session.sandbox.errorString()));
         {
             QmlHarness harness;
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
@@ -102,9 +86,6 @@ private Q_SLOTS:
             QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
             qInfo("answered %d questions", int(answered.size()));
         }
-        DependenciesScope::instance()->setDependencies(nullptr);
-        sandbox.terminate();
-        sandbox.waitForFinished(3000);
     }
 };
 

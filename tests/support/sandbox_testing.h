@@ -1,9 +1,13 @@
 #pragma once
 
 // The sandbox service as a child process of an end-to-end test, and the checks those tests share.
+#include "memory_keychain.h"
 #include "qml_harness.h"
 
 #include "app/navigator.h"
+#include "core/config/app_config.h"
+#include "core/di/app_dependencies.h"
+#include "core/di/dependencies_scope.h"
 
 #include <QCoreApplication>
 #include <QProcess>
@@ -28,6 +32,13 @@ inline bool start(QProcess &sandbox, quint16 port, const QStringList &arguments 
         && QmlHarness::waitFor([&] { return sandbox.readAllStandardOutput().contains("listening"); }, 10000);
 }
 
+// A test build's configuration aimed at the sandbox on port.
+inline AppConfig configFor(quint16 port)
+{
+    return AppConfig::fromValues(QStringLiteral("test"), QStringLiteral("http://127.0.0.1:%1").arg(port),
+                                 QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port));
+}
+
 // Shown, and no page move running (the page stack takes no input while it moves).
 inline bool shown(const QmlHarness &harness, const QString &name)
 {
@@ -35,6 +46,33 @@ inline bool shown(const QmlHarness &harness, const QString &name)
     QQuickItem *stack = Navigator::instance()->stack();
     return item && item->isVisible() && !(stack && stack->property("busy").toBool());
 }
+
+// The sandbox on a free port with the in-memory keychain and a configuration aimed at it, placed
+// at the root of the view tree for the program's own root; all undone when it goes. A harness
+// that loads the root is made after it, so that it goes first.
+class Session {
+public:
+    explicit Session(const QStringList &arguments = {}) : port(freePort()), dependencies(configFor(port))
+    {
+        m_started = start(sandbox, port, arguments);
+        DependenciesScope::instance()->setDependencies(&dependencies);
+    }
+    ~Session()
+    {
+        DependenciesScope::instance()->setDependencies(nullptr);
+        sandbox.terminate();
+        sandbox.waitForFinished(3000);
+    }
+    bool started() const { return m_started; }
+
+    const quint16 port;
+    QProcess sandbox;
+    TestPlatform platform;
+    AppDependencies dependencies;
+
+private:
+    bool m_started = false;
+};
 
 // From the root's first page: the sign-in card filled with the sandbox's demo account and sent.
 inline bool signInAsDemo(QmlHarness &harness)

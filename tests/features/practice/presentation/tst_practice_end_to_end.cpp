@@ -1,16 +1,10 @@
 // A practice round through the program's own root against the sandbox service: sign in, start
 // practice from Home, answer, skip and step on until the summary.
 
-#include "memory_keychain.h"
-#include "qml_harness.h"
 #include "sandbox_testing.h"
 
-#include "core/config/app_config.h"
-#include "core/di/app_dependencies.h"
-#include "core/di/dependencies_scope.h"
 #include "features/practice/presentation/practice_screen_state.h"
 
-#include <QProcess>
 #include <QtTest>
 
 using SandboxTesting::shown;
@@ -20,15 +14,8 @@ class TestPracticeEndToEnd : public QObject {
 private Q_SLOTS:
     void signInAndPractiseARound()
     {
-        const quint16 port = SandboxTesting::freePort();
-        QProcess sandbox;
-        QVERIFY2(SandboxTesting::start(sandbox, port), qPrintable(sandbox.errorString()));
-
-        TestPlatform platform;
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        AppDependencies dependencies(AppConfig::fromValues(QStringLiteral("test"), base,
-                                                           QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port)));
-        DependenciesScope::instance()->setDependencies(&dependencies);
+        SandboxTesting::Session session;
+        QVERIFY2(session.started(), qPrintable(session.sandbox.errorString()));
         {
             QmlHarness harness;
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
@@ -79,9 +66,6 @@ private Q_SLOTS:
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("practiceClose"))));
             QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 1; }, 5000));
         }
-        DependenciesScope::instance()->setDependencies(nullptr);
-        sandbox.terminate();
-        sandbox.waitForFinished(3000);
     }
 };
 
