@@ -51,6 +51,7 @@ public:
         LeagueCatalogPage,
         LeagueLeaderboardPage,
         SeasonCatalog,
+        PracticeScreen,
     };
     Q_ENUM(Page)
 

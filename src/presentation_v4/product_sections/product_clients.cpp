@@ -40,7 +40,8 @@ FamilyApi &ProductClientSet::family()
 ProductClients::ProductClients(AuthController *controller, const AppConfig &config, QObject *parent)
     : QObject(parent), m_controller(controller), m_set(std::make_shared<ProductClientSet>(config)),
       // The rating client shares the set's lifetime, so a request outliving the shell keeps it.
-      m_ratings(new RatingClient(std::shared_ptr<RatingApi>(m_set, &m_set->ratings()), this))
+      m_ratings(new RatingClient(std::shared_ptr<RatingApi>(m_set, &m_set->ratings()), this)),
+      m_config(new AppDependencies(config, this))
 {
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/app_config.h"
+#include "core/di/app_dependencies.h"
 #include "features/family/data/family_api.h"
 #include "features/gameplay/data/gameplay_api.h"
 #include "features/notifications/data/notification_api.h"
@@ -54,6 +55,8 @@ class ProductClients : public QObject {
     Q_PROPERTY(GameplayApi *gameplay READ gameplay CONSTANT)
     // The rating pages' client.
     Q_PROPERTY(RatingClient *ratings READ ratings CONSTANT)
+    // The shell's configuration, for the pages that make their own clients (practice).
+    Q_PROPERTY(AppDependencies *config READ config CONSTANT)
 public:
     ProductClients(AuthController *controller, const AppConfig &config, QObject *parent = nullptr);
 
@@ -63,10 +66,12 @@ public:
     QVariantMap tournamentPage(const QString &tournamentId) const;
     GameplayApi *gameplay() const { return &m_set->gameplay(); }
     RatingClient *ratings() const { return m_ratings; }
+    AppDependencies *config() const { return m_config; }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
 
 private:
     QPointer<AuthController> m_controller;
     std::shared_ptr<ProductClientSet> m_set;
     RatingClient *m_ratings;
+    AppDependencies *m_config;
 };
