@@ -14,6 +14,8 @@
 #include <QVariantMap>
 #include <qqmlregistration.h>
 
+#include <QCoro/QCoroTask>
+
 #include <memory>
 #include <optional>
 
@@ -44,6 +46,12 @@ private:
     std::optional<FamilyApi> m_family;
 };
 
+// The clients and a valid access token for one request of the session.
+struct SignedInClients {
+    std::shared_ptr<ProductClientSet> set;
+    QString token;
+};
+
 // What the shell hands to its sections and pages: the session controller and the clients.
 class ProductClients : public QObject {
     Q_OBJECT
@@ -68,6 +76,8 @@ public:
     RatingClient *ratings() const { return m_ratings; }
     AppDependencies *config() const { return m_config; }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
+    // Throws when there is no session (no clients or no controller) or no token to be had.
+    static QCoro::Task<SignedInClients> signedIn(ProductClients *clients);
 
 private:
     QPointer<AuthController> m_controller;
