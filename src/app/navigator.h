@@ -51,6 +51,7 @@ public:
         LeagueCatalogPage,
         LeagueLeaderboardPage,
         SeasonCatalog,
+        LiveSubscriptionScreen,
     };
     Q_ENUM(Page)
 
