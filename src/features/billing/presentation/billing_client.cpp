@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 
+#include <QPointer>
 #include <QQmlEngine>
 
 BillingClient::BillingClient(std::shared_ptr<BillingRepository> repository, QObject *parent)
@@ -16,15 +17,17 @@ BillingClient::BillingClient(std::shared_ptr<BillingRepository> repository, bool
 
 QCoro::Task<void> openLiveSubscription(QObject *controller, AppConfig config, QString childId, QString childName)
 {
-    // Lives on this frame until the page is gone; the page's state keeps its own share of the
-    // repository for requests still running then.
-    const auto client = std::make_unique<BillingClient>(std::make_shared<BillingRepository>(std::move(config)));
-    QQmlEngine::setObjectOwnership(client.get(), QQmlEngine::CppOwnership);
+    // The page takes the client over once it is shown, so that it stays while the page is
+    // leaving; one that no page took is deleted here.
+    const QPointer<BillingClient> client = new BillingClient(std::make_shared<BillingRepository>(std::move(config)));
+    QQmlEngine::setObjectOwnership(client, QQmlEngine::CppOwnership);
     QVariantMap properties;
     properties.insert(QStringLiteral("controller"), QVariant::fromValue(controller));
-    properties.insert(QStringLiteral("repository"), QVariant::fromValue(client.get()));
+    properties.insert(QStringLiteral("repository"), QVariant::fromValue(client.data()));
     properties.insert(QStringLiteral("childId"), childId);
     properties.insert(QStringLiteral("childName"), childName);
     co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::LiveSubscriptionScreen),
                                                   std::move(properties));
+    if (client && !client->parent())
+        delete client;
 }

@@ -151,6 +151,9 @@ void LiveSubscriptionState::setRepository(BillingClient *client)
     if (client == m_client)
         return;
     m_client = client;
+    // A client nobody owns goes with the page (see openLiveSubscription).
+    if (client && !client->parent())
+        client->setParent(this);
     Q_EMIT sourcesChanged();
     Q_EMIT changed();
 }

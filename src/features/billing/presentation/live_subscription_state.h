@@ -45,7 +45,8 @@ struct LiveSubscriptionBadge {
 // opens its payment page in the browser, reads the attempt again when the program returns to the
 // foreground, and turns renewal off. One step at a time; a step asked for while one runs is
 // dropped. Outside production builds it sends nothing. Made by LiveSubscriptionScreen.qml, which
-// sets controller, repository and the child; the first read starts once the component is complete.
+// sets controller, repository (taken over when it has no parent) and the child; the first read
+// starts once the component is complete.
 class LiveSubscriptionState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

@@ -3,6 +3,7 @@
 
 #include "features/billing/presentation/billing_client.h"
 #include "features/billing/presentation/live_subscription_state.h"
+#include "app/navigator.h"
 #include "platform/url_launcher_channel.h"
 
 #include <QGuiApplication>
@@ -60,7 +61,8 @@ void returnToForeground()
 struct SubscriptionPage {
     ProductFixture f;
     QmlHarness harness{QSize(1280, 820)};
-    std::unique_ptr<BillingClient> client;
+    QObject owner; // keeps the client, which the page would otherwise take over
+    BillingClient *client = nullptr;
     LiveSubscriptionState *state = nullptr;
     QStringList opened;
     bool openerFails = false;
@@ -70,7 +72,7 @@ struct SubscriptionPage {
         const AppConfig config = AppConfig::fromValues(
             QStringLiteral("test"), f.service.baseUrl().toString(), QStringLiteral("ws://127.0.0.1:1/v1/realtime"),
             {QStringLiteral("pay.example.org"), QStringLiteral("Checkout.Example.NET")});
-        client = std::make_unique<BillingClient>(std::make_shared<BillingRepository>(config), pilotEnabled);
+        client = new BillingClient(std::make_shared<BillingRepository>(config), pilotEnabled, &owner);
         f.platform.registry.setHandler(UrlLauncherChannel::name,
                                        [this](const QString &, const QVariant &arguments, ChannelReply reply) {
                                            opened << arguments.toMap().value(UrlLauncherChannel::keyUrl).toString();
@@ -85,7 +87,7 @@ struct SubscriptionPage {
     {
         if (!harness.loadText("import Velmora\nLiveSubscriptionScreen {}\n",
                               {{"controller", QVariant::fromValue(static_cast<QObject *>(f.controller.get()))},
-                               {"repository", QVariant::fromValue(client.get())},
+                               {"repository", QVariant::fromValue(client)},
                                {"childId", childId},
                                {"childName", childName}}))
             return false;
@@ -448,6 +450,36 @@ private Q_SLOTS:
         QVERIFY(page.f.service.requests().isEmpty());
         QVERIFY(!page.harness.findInScene(QStringLiteral("titleBarTitle")));
         QVERIFY(!page.harness.findInScene(QStringLiteral("subscriptionRefresh")));
+    }
+
+    void theOpenerPushesThePageWhichKeepsItsClient()
+    {
+        ProductFixture f;
+        QmlHarness harness;
+        QVERIFY2(harness.loadText("import QtQuick\nimport QtQuick.Controls.Basic\nimport Velmora\n"
+                                  "StackView { id: stack; initialItem: Item {}\n"
+                                  "Component.onCompleted: Navigator.stack = stack }\n"),
+                 qPrintable(harness.lastErrors()));
+        QCoro::Task<void> opening = openLiveSubscription(f.controller.get(), configFor(f.service), QStringLiteral("kid-3"),
+                                                         QStringLiteral("Петя"));
+        QQuickItem *screen = nullptr;
+        QVERIFY(QmlHarness::waitFor([&] { return (screen = harness.findInScene(QStringLiteral("liveSubscriptionScreen"))); }));
+        auto *state = screen->findChild<LiveSubscriptionState *>();
+        QVERIFY(state);
+        QCOMPARE(state->childId(), QStringLiteral("kid-3"));
+        QCOMPARE(state->childName(), QStringLiteral("Петя"));
+        QCOMPARE(state->controller(), f.controller.get());
+        const QPointer<BillingClient> client = state->repository();
+        QVERIFY(client && client->parent() == state);
+        // A test build is not a production build: the page stays empty and silent.
+        QVERIFY(!client->pilotEnabled());
+        harness.settle(100);
+        QVERIFY(f.service.requests().isEmpty());
+
+        Navigator::instance()->pop();
+        QVERIFY(client); // the opener is done with it, the leaving page is not
+        waitTask(std::move(opening));
+        QVERIFY(QmlHarness::waitFor([&] { return client.isNull(); }));
     }
 
     void sentences_data()
