@@ -399,6 +399,14 @@ void LiveSubscriptionState::cancelRenewal() { run(&LiveSubscriptionState::cancel
 
 void LiveSubscriptionState::returnToPayment() { run(&LiveSubscriptionState::returnStep); }
 
+std::shared_ptr<BillingRepository> LiveSubscriptionState::billing() const
+{
+    if (!m_client || !m_client->repository())
+        throw std::logic_error("the page has no billing client");
+    // Held by each step, so that a request still running when the page goes keeps its client.
+    return m_client->repository();
+}
+
 QCoro::Task<void> LiveSubscriptionState::run(Step step)
 {
     if (m_busy || !m_complete || !pilotEnabled())
@@ -428,9 +436,7 @@ QCoro::Task<void> LiveSubscriptionState::run(Step step)
 QCoro::Task<void> LiveSubscriptionState::refreshStep(QString token)
 {
     const LateAnswerGuard guard(this);
-    const std::shared_ptr<BillingRepository> repository = m_client ? m_client->repository() : nullptr;
-    if (!repository)
-        throw std::logic_error("the page has no billing client");
+    const std::shared_ptr<BillingRepository> repository = billing();
     const std::optional<QString> childId = forChild() ? std::optional(m_childId) : std::nullopt;
 
     const bool allowed = co_await BillingStorefront::allowsCheckout();
@@ -493,9 +499,7 @@ QCoro::Task<void> LiveSubscriptionState::refreshStep(QString token)
 QCoro::Task<void> LiveSubscriptionState::purchaseStep(QString token)
 {
     const LateAnswerGuard guard(this);
-    const std::shared_ptr<BillingRepository> repository = m_client ? m_client->repository() : nullptr;
-    if (!repository)
-        throw std::logic_error("the page has no billing client");
+    const std::shared_ptr<BillingRepository> repository = billing();
     const std::optional<QString> consent = canChooseRenewal() && !m_renewalChoice
                                                ? JsonRead::optionalString(selected(), kOneTimeConsent)
                                                : m_consentVersion;
@@ -525,8 +529,8 @@ QCoro::Task<void> LiveSubscriptionState::purchaseStep(QString token)
 QCoro::Task<void> LiveSubscriptionState::cancelStep(QString token)
 {
     const LateAnswerGuard guard(this);
-    const std::shared_ptr<BillingRepository> repository = m_client ? m_client->repository() : nullptr;
-    if (!repository || !m_attemptId)
+    const std::shared_ptr<BillingRepository> repository = billing();
+    if (!m_attemptId)
         throw BillingFailure();
     const QJsonObject answer = co_await repository->liveCancel(token, *m_attemptId);
     stillShown(guard);
@@ -544,7 +548,7 @@ QCoro::Task<void> LiveSubscriptionState::returnStep(QString)
 
 QCoro::Task<void> LiveSubscriptionState::open(QString url)
 {
-    const QStringList hosts = m_client ? m_client->repository()->config().allowedCheckoutHosts() : QStringList();
+    const QStringList hosts = billing()->config().allowedCheckoutHosts();
     if (!co_await checkStorefront())
         co_return;
     if (!checkoutUrlAllowed(url, hosts))

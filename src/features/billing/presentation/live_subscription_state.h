@@ -198,6 +198,7 @@ private:
     QCoro::Task<void> open(QString url);
     QCoro::Task<bool> checkStorefront();
 
+    std::shared_ptr<BillingRepository> billing() const;
     QJsonObject selected() const;
     bool recurring() const;
     bool canChooseRenewal() const;

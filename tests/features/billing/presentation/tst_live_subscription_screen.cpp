@@ -174,6 +174,7 @@ private Q_SLOTS:
         QCOMPARE(page.text("subscriptionStatus"), QStringLiteral("Ожидаем подтверждение оплаты и чека"));
         QVERIFY(page.shows("subscriptionReturn") && page.shows("subscriptionRefresh"));
         QVERIFY(!page.shows("subscriptionOffer") && !page.shows("subscriptionPay"));
+        page.harness.screenshot(QStringLiteral("live_subscription_pending"));
 
         // "Вернуться к оплате" opens the same page again.
         QVERIFY(page.harness.click(page.harness.findInScene("subscriptionReturn")));
