@@ -3,6 +3,7 @@
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
 #include "core/async/load_state.h"
+#include "core/async/run_detached.h"
 #include "core/format/json_read.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/billing/presentation/billing_client.h"
@@ -285,5 +286,5 @@ QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
 void R4ProfileState::signOut()
 {
     if (m_clients && m_clients->controller())
-        m_clients->controller()->signOut();
+        runDetached(m_clients->controller()->logout());
 }
