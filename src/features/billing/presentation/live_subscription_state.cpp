@@ -1,6 +1,7 @@
 #include "features/billing/presentation/live_subscription_state.h"
 
 #include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
 #include "core/network/request_ids.h"
@@ -391,13 +392,13 @@ void LiveSubscriptionState::selectTariff(const QString &code)
     }
 }
 
-void LiveSubscriptionState::refresh() { run(&LiveSubscriptionState::refreshStep); }
+void LiveSubscriptionState::refresh() { runDetached(run(&LiveSubscriptionState::refreshStep)); }
 
-void LiveSubscriptionState::purchase() { run(&LiveSubscriptionState::purchaseStep); }
+void LiveSubscriptionState::purchase() { runDetached(run(&LiveSubscriptionState::purchaseStep)); }
 
-void LiveSubscriptionState::cancelRenewal() { run(&LiveSubscriptionState::cancelStep); }
+void LiveSubscriptionState::cancelRenewal() { runDetached(run(&LiveSubscriptionState::cancelStep)); }
 
-void LiveSubscriptionState::returnToPayment() { run(&LiveSubscriptionState::returnStep); }
+void LiveSubscriptionState::returnToPayment() { runDetached(run(&LiveSubscriptionState::returnStep)); }
 
 std::shared_ptr<BillingRepository> LiveSubscriptionState::billing() const
 {

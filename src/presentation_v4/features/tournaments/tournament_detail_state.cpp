@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "core/format/json_read.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/billing/data/billing_storefront.h"
@@ -339,7 +340,7 @@ void TournamentDetailState::openSubscription()
 {
     if (!m_view.offersSubscription || m_busy || !m_api)
         return;
-    subscriptionThenReload();
+    runDetached(subscriptionThenReload());
 }
 
 QCoro::Task<void> TournamentDetailState::subscriptionThenReload()
