@@ -52,6 +52,7 @@ public:
         LeagueLeaderboardPage,
         SeasonCatalog,
         PracticeScreen,
+        LiveSubscriptionScreen,
     };
     Q_ENUM(Page)
 
