@@ -73,8 +73,11 @@ ArenaDialog {
             }
         }
 
-        GridLayout {
+        // A plain grid: Qt 6.4's layouts can keep a pointer to a cell the Repeater has deleted.
+        Grid {
+            id: grid
             objectName: "birthDateGrid"
+            readonly property real cellWidth: (width - 6 * columnSpacing) / 7
             Layout.fillWidth: true
             columns: 7
             rowSpacing: 2
@@ -84,7 +87,7 @@ ArenaDialog {
                 model: picker.weekdays
                 Text {
                     required property string modelData
-                    Layout.fillWidth: true
+                    width: grid.cellWidth
                     horizontalAlignment: Text.AlignHCenter
                     text: modelData
                     font: ArenaTheme.font(12, 700)
@@ -98,7 +101,7 @@ ArenaDialog {
                     required property var modelData
                     readonly property bool selected: modelData.selected === true
                     objectName: modelData.day > 0 ? "birthDay_" + modelData.date : ""
-                    Layout.fillWidth: true
+                    width: grid.cellWidth
                     implicitHeight: 40
                     // A blank cell keeps its place in the grid.
                     opacity: modelData.day > 0 ? 1 : 0

@@ -169,50 +169,55 @@ R4DetailScaffold {
             }
 
             R4Section { title: "Активные устройства"; Layout.fillWidth: true }
-            Repeater {
-                model: screen.sessions
-                delegate: R4Card {
-                    id: session
-                    required property var modelData
-                    required property int index
-                    objectName: "securitySession_" + session.index
-                    Layout.fillWidth: true
-                    implicitHeight: sessionRow.implicitHeight + 2 * insets
-                    insets: 16
-                    RowLayout {
-                        id: sessionRow
-                        anchors.fill: parent
-                        spacing: 14
-                        ArenaIcon { name: session.modelData.current ? "smartphone" : "devices_other"; size: 26; color: ArenaTheme.primary }
-                        Column {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Text {
-                                objectName: "securitySessionTitle_" + session.index
-                                text: session.modelData.title
-                                font: ArenaTheme.font(16, 800)
-                                color: ArenaTheme.headlineColor
+            // A plain column: Qt 6.4's layouts can keep a pointer to a card the Repeater has deleted.
+            Column {
+                Layout.fillWidth: true
+                spacing: 10
+                Repeater {
+                    model: screen.sessions
+                    delegate: R4Card {
+                        id: session
+                        required property var modelData
+                        required property int index
+                        objectName: "securitySession_" + session.index
+                        width: parent.width
+                        implicitHeight: sessionRow.implicitHeight + 2 * insets
+                        insets: 16
+                        RowLayout {
+                            id: sessionRow
+                            anchors.fill: parent
+                            spacing: 14
+                            ArenaIcon { name: session.modelData.current ? "smartphone" : "devices_other"; size: 26; color: ArenaTheme.primary }
+                            Column {
+                                Layout.fillWidth: true
+                                spacing: 2
+                                Text {
+                                    objectName: "securitySessionTitle_" + session.index
+                                    text: session.modelData.title
+                                    font: ArenaTheme.font(16, 800)
+                                    color: ArenaTheme.headlineColor
+                                }
+                                Text {
+                                    objectName: "securitySessionSubtitle_" + session.index
+                                    text: session.modelData.subtitle
+                                    font: ArenaTheme.font(13, 500)
+                                    color: ArenaTheme.muted
+                                }
+                                Text {
+                                    visible: session.modelData.current
+                                    text: "Текущее устройство"
+                                    font: ArenaTheme.font(13, 700)
+                                    color: ArenaTheme.primary
+                                }
                             }
-                            Text {
-                                objectName: "securitySessionSubtitle_" + session.index
-                                text: session.modelData.subtitle
-                                font: ArenaTheme.font(13, 500)
-                                color: ArenaTheme.muted
+                            R4RoundIcon {
+                                objectName: "securityRevoke_" + session.index
+                                visible: !session.modelData.current
+                                icon: "logout"
+                                tooltip: "Завершить сессию"
+                                active: !screen.managingSessions
+                                onTriggered: screen.startRevoke(session.modelData.sessionId)
                             }
-                            Text {
-                                visible: session.modelData.current
-                                text: "Текущее устройство"
-                                font: ArenaTheme.font(13, 700)
-                                color: ArenaTheme.primary
-                            }
-                        }
-                        R4RoundIcon {
-                            objectName: "securityRevoke_" + session.index
-                            visible: !session.modelData.current
-                            icon: "logout"
-                            tooltip: "Завершить сессию"
-                            active: !screen.managingSessions
-                            onTriggered: screen.startRevoke(session.modelData.sessionId)
                         }
                     }
                 }

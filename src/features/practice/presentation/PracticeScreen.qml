@@ -194,19 +194,26 @@ R4DetailScaffold {
                         color: ArenaTheme.headlineColor
                         wrapMode: Text.WordWrap
                     }
-                    Repeater {
-                        model: practice.options
-                        LiveAnswerButton {
-                            required property var modelData
-                            required property int index
-                            objectName: "practiceOption" + index
-                            Layout.fillWidth: true
-                            letter: modelData.key
-                            optionText: modelData.text
-                            accessibleName: modelData.key + ". " + modelData.text
-                            // Lint: the delegate's required properties hide the file's ids from it.
-                            enabled: !practice.busy // qmllint disable unqualified
-                            onClicked: practice.answer(modelData.key) // qmllint disable unqualified
+                    // The options sit in a plain column: Qt 6.4's layouts can keep a pointer to
+                    // a row the Repeater has deleted.
+                    Column {
+                        Layout.fillWidth: true
+                        spacing: 14
+                        Repeater {
+                            model: practice.options
+                            LiveAnswerButton {
+                                id: option
+                                required property var modelData
+                                required property int index
+                                objectName: "practiceOption" + index
+                                width: parent.width
+                                letter: modelData.key
+                                optionText: modelData.text
+                                accessibleName: modelData.key + ". " + modelData.text
+                                // Lint: the delegate's required properties hide the file's ids from it.
+                                enabled: !practice.busy // qmllint disable unqualified
+                                onClicked: practice.answer(option.modelData.key) // qmllint disable unqualified
+                            }
                         }
                     }
                     RatingTextButton {

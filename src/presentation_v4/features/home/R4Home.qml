@@ -263,28 +263,35 @@ Item {
                 }
             }
 
-            Repeater {
-                model: homeData.groups
-                ColumnLayout {
-                    required property var modelData
-                    required property int index
-                    Layout.fillWidth: true
-                    Layout.topMargin: 8
-                    spacing: 10
-                    Text {
-                        objectName: "dayHeading_" + parent.index
-                        Layout.fillWidth: true
-                        Layout.topMargin: 6
-                        text: parent.modelData.heading
-                        font: ArenaTheme.font(14, 700)
-                        color: ArenaTheme.kitSecondaryText
-                    }
-                    Repeater {
-                        model: parent.modelData.model
-                        R4TournamentCard {
-                            Layout.fillWidth: true
-                            openable: true
-                            onOpened: function(tournamentId) { homeData.openTournament(tournamentId) }
+            // Rows made by a Repeater sit in a plain column: Qt 6.4's layouts can keep a pointer
+            // to a row the Repeater has deleted.
+            Column {
+                Layout.fillWidth: true
+                spacing: 0
+                Repeater {
+                    model: homeData.groups
+                    Column {
+                        id: dayGroup
+                        required property var modelData
+                        required property int index
+                        width: parent.width
+                        topPadding: 8
+                        spacing: 10
+                        Text {
+                            objectName: "dayHeading_" + dayGroup.index
+                            width: parent.width
+                            topPadding: 6
+                            text: dayGroup.modelData.heading
+                            font: ArenaTheme.font(14, 700)
+                            color: ArenaTheme.kitSecondaryText
+                        }
+                        Repeater {
+                            model: dayGroup.modelData.model
+                            R4TournamentCard {
+                                width: dayGroup.width
+                                openable: true
+                                onOpened: function(tournamentId) { homeData.openTournament(tournamentId) }
+                            }
                         }
                     }
                 }
@@ -299,44 +306,48 @@ Item {
                 font: ArenaTheme.font(18, 800)
                 color: ArenaTheme.headlineColor
             }
-            Repeater {
-                model: homeData.news
-                R4Card {
-                    id: newsCard
-                    required property var modelData
-                    required property int index
-                    objectName: "newsCard_" + index
-                    Layout.fillWidth: true
-                    Layout.bottomMargin: 10
-                    insets: 14
-                    tappable: true
-                    onTapped: homeData.openNews(newsCard.modelData.slug)
-                    RowLayout {
+            Column {
+                Layout.fillWidth: true
+                Layout.bottomMargin: homeData.news.length > 0 ? 10 : 0
+                spacing: 10
+                Repeater {
+                    model: homeData.news
+                    R4Card {
+                        id: newsCard
+                        required property var modelData
+                        required property int index
+                        objectName: "newsCard_" + index
                         width: parent.width
-                        spacing: 12
-                        ArenaIcon { name: "newspaper"; size: 24; color: R4Layout.mint }
-                        ColumnLayout {
-                            Layout.fillWidth: true
-                            spacing: 2
-                            Text {
-                                objectName: "newsTitle_" + newsCard.index
+                        insets: 14
+                        tappable: true
+                        onTapped: homeData.openNews(newsCard.modelData.slug)
+                        RowLayout {
+                            width: parent.width
+                            spacing: 12
+                            ArenaIcon { name: "newspaper"; size: 24; color: R4Layout.mint }
+                            ColumnLayout {
                                 Layout.fillWidth: true
-                                text: newsCard.modelData.title
-                                font: ArenaTheme.font(15, 700)
-                                color: ArenaTheme.headlineColor
-                                wrapMode: Text.WordWrap
+                                spacing: 2
+                                Text {
+                                    objectName: "newsTitle_" + newsCard.index
+                                    Layout.fillWidth: true
+                                    text: newsCard.modelData.title
+                                    font: ArenaTheme.font(15, 700)
+                                    color: ArenaTheme.headlineColor
+                                    wrapMode: Text.WordWrap
+                                }
+                                Text {
+                                    Layout.fillWidth: true
+                                    text: newsCard.modelData.excerpt
+                                    font: ArenaTheme.font(13, 400)
+                                    color: ArenaTheme.kitSecondaryText
+                                    wrapMode: Text.WordWrap
+                                    maximumLineCount: 2
+                                    elide: Text.ElideRight
+                                }
                             }
-                            Text {
-                                Layout.fillWidth: true
-                                text: newsCard.modelData.excerpt
-                                font: ArenaTheme.font(13, 400)
-                                color: ArenaTheme.kitSecondaryText
-                                wrapMode: Text.WordWrap
-                                maximumLineCount: 2
-                                elide: Text.ElideRight
-                            }
+                            ArenaIcon { name: "chevron_right"; size: 22; color: ArenaTheme.muted }
                         }
-                        ArenaIcon { name: "chevron_right"; size: 22; color: ArenaTheme.muted }
                     }
                 }
             }
