@@ -4,6 +4,7 @@
 
 #include "memory_keychain.h"
 #include "qml_harness.h"
+#include "sandbox_process.h"
 
 #include "app/navigator.h"
 #include "core/config/app_config.h"
@@ -12,26 +13,9 @@
 #include "features/gameplay/presentation/live_game_screen_state.h"
 #include "platform/keychain_channel.h"
 
-#include <QProcess>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Shown, and no page move running (the page stack takes no input while it moves).
-bool shown(const QmlHarness &harness, const QString &name)
-{
-    QQuickItem *item = harness.findInScene(name);
-    QQuickItem *stack = Navigator::instance()->stack();
-    return item && item->isVisible() && !(stack && stack->property("busy").toBool());
-}
 
 // The catalogue card whose title reads title.
 QQuickItem *cardTitled(const QmlHarness &harness, const QString &title)
@@ -54,25 +38,17 @@ class TestGuestJourneyEndToEnd : public QObject {
 private Q_SLOTS:
     void guestEntersWaitsPlaysAndSeesTheResult()
     {
-        const quint16 port = freePort();
-        QProcess sandbox;
-        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // At a twentieth of the normal pace: 1 s questions, the game 0.75 s after enrolment.
-        sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
-                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--pace"), QStringLiteral("5")});
-        QVERIFY2(sandbox.waitForStarted(), qPrintable(sandbox.errorString()));
-        QVERIFY(QmlHarness::waitFor([&] { return sandbox.readAllStandardOutput().contains("listening"); }, 10000));
+        SandboxProcess sandbox;
+        QVERIFY(sandbox.start(5));
 
         TestPlatform platform;
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        const AppConfig config = AppConfig::fromValues(QStringLiteral("test"), base,
-                                                       QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port));
-        AppDependencies dependencies(config);
+        AppDependencies dependencies(sandbox.config());
         DependenciesScope::instance()->setDependencies(&dependencies);
         {
             QmlHarness harness;
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "guestButton"); }, 15000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "authCard") && shownAndSettled(harness, "guestButton"); }, 15000));
             harness.settle(300);
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("guestButton"))));
 
@@ -80,18 +56,18 @@ private Q_SLOTS:
             QQuickItem *card = nullptr;
             QVERIFY(QmlHarness::waitFor([&] {
                 card = cardTitled(harness, QStringLiteral("Космическая викторина"));
-                return card && shown(harness, "guestJourney");
+                return card && shownAndSettled(harness, "guestJourney");
             }, 10000));
             QVERIFY(!cardTitled(harness, QStringLiteral("Летний финал 2026")));
             QVERIFY(harness.click(card));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "guestEnrollment"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "guestEnrollment"); }, 10000));
             QVERIFY(harness.type(harness.findInScene(QStringLiteral("guestName")), QStringLiteral("Лиса")));
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("guestJoin"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
 
             // The lobby, until the game takes its place.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "guestLobby"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "guestLobby"); }, 10000));
             QVERIFY(platform.keychain.value(KeychainChannel::setGuest, QStringLiteral("guest_recovery_t-space-quiz")).has_value());
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "liveGameScreen"); }, 30000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "liveGameScreen"); }, 30000));
             auto *game = harness.findInScene(QStringLiteral("liveGameScreen"))->findChild<LiveGameScreenState *>();
             QVERIFY(game);
             QCOMPARE(game->tournamentId(), QStringLiteral("t-space-quiz"));
@@ -99,7 +75,7 @@ private Q_SLOTS:
             // Each question that comes up: the first option, sent; until the result page.
             QString answered;
             QVERIFY(QmlHarness::waitFor([&] {
-                if (shown(harness, "liveResult"))
+                if (shownAndSettled(harness, "liveResult"))
                     return true;
                 const QString question = game->questionText();
                 if (!question.isEmpty() && question != answered && game->optionsEnabled()) {
@@ -111,11 +87,9 @@ private Q_SLOTS:
                 }
                 return false;
             }, 60000));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "resultPlace"); }, 10000));
         }
         DependenciesScope::instance()->setDependencies(nullptr);
-        sandbox.terminate();
-        sandbox.waitForFinished(3000);
     }
 };
 

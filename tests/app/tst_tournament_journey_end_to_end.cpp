@@ -4,6 +4,7 @@
 
 #include "memory_keychain.h"
 #include "qml_harness.h"
+#include "sandbox_process.h"
 
 #include "app/navigator.h"
 #include "core/config/app_config.h"
@@ -11,27 +12,10 @@
 #include "core/di/dependencies_scope.h"
 #include "features/gameplay/presentation/live_game_screen_state.h"
 
-#include <QProcess>
 #include <QSet>
-#include <QTcpServer>
 #include <QtTest>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Shown, and no page move running (the page stack takes no input while it moves).
-bool shown(const QmlHarness &harness, const QString &name)
-{
-    QQuickItem *item = harness.findInScene(name);
-    QQuickItem *stack = Navigator::instance()->stack();
-    return item && item->isVisible() && !(stack && stack->property("busy").toBool());
-}
 
 // The first item in the scene whose objectName starts with prefix and whose property has value.
 QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const char *property, const QVariant &value)
@@ -54,34 +38,26 @@ class TestTournamentJourney : public QObject {
 private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
-        const quint16 port = freePort();
-        QProcess sandbox;
-        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         // At a tenth of the normal pace: 2 s questions, the game 1.5 s after enrolment.
-        sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
-                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--pace"), QStringLiteral("10")});
-        QVERIFY2(sandbox.waitForStarted(), qPrintable(sandbox.errorString()));
-        QVERIFY(QmlHarness::waitFor([&] { return sandbox.readAllStandardOutput().contains("listening"); }, 10000));
+        SandboxProcess sandbox;
+        QVERIFY(sandbox.start(10));
 
         TestPlatform platform;
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        const AppConfig config = AppConfig::fromValues(QStringLiteral("test"), base,
-                                                       QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port));
-        AppDependencies dependencies(config);
+        AppDependencies dependencies(sandbox.config());
         DependenciesScope::instance()->setDependencies(&dependencies);
         {
             QmlHarness harness;
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
 
             // Sign in with the demo account.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "authCard") && shownAndSettled(harness, "emailField"); }, 15000));
             harness.settle(300);
             QVERIFY(harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test")));
             QVERIFY(harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo")));
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
 
             // The catalogue, and the tournament's page from its card.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "railItem_1"); }, 10000));
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("railItem_1"))));
             QQuickItem *card = nullptr;
             QVERIFY(QmlHarness::waitFor([&] {
@@ -89,15 +65,15 @@ private Q_SLOTS:
                 return card && card->isVisible();
             }, 10000));
             QVERIFY(harness.click(card));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailMain"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "detailMain"); }, 10000));
             harness.settle(100);
             QQuickItem *enrol = harness.findInScene(QStringLiteral("detailMain"));
             QCOMPARE(enrol->property("label").toString(), QStringLiteral("Участвовать"));
             QVERIFY(harness.click(enrol->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
 
             // The lobby, until the game takes its place.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "tournamentLobby"); }, 10000));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "liveGameScreen"); }, 30000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "tournamentLobby"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "liveGameScreen"); }, 30000));
             auto *game = harness.findInScene(QStringLiteral("liveGameScreen"))->findChild<LiveGameScreenState *>();
             QVERIFY(game);
             QCOMPARE(game->tournamentId(), QStringLiteral("t-autumn-cup"));
@@ -105,7 +81,7 @@ private Q_SLOTS:
             // Every question: the first option, sent; until the result page.
             QSet<QString> answered;
             QVERIFY(QmlHarness::waitFor([&] {
-                if (shown(harness, "liveResult"))
+                if (shownAndSettled(harness, "liveResult"))
                     return true;
                 const QString question = game->questionText();
                 if (!question.isEmpty() && !answered.contains(question) && game->optionsEnabled()) {
@@ -120,12 +96,10 @@ private Q_SLOTS:
                 return false;
             }, 90000));
             QVERIFY2(!answered.isEmpty(), "no question was answered");
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "resultPlace"); }, 10000));
             qInfo("answered %d questions", int(answered.size()));
         }
         DependenciesScope::instance()->setDependencies(nullptr);
-        sandbox.terminate();
-        sandbox.waitForFinished(3000);
     }
 };
 

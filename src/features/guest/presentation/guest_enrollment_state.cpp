@@ -9,7 +9,7 @@
 
 #include <stdexcept>
 
-GuestEnrollmentState::GuestEnrollmentState(QObject *parent) : QObject(parent) {}
+GuestEnrollmentState::GuestEnrollmentState(QObject *parent) : GuestPageState(parent) {}
 
 QString GuestEnrollmentState::sentence(Refusal refusal)
 {
@@ -25,22 +25,6 @@ bool GuestEnrollmentState::nameTooShort(const QString &name) { return name.trimm
 void GuestEnrollmentState::setTournament(const QVariantMap &tournament)
 {
     m_tournament = QJsonObject::fromVariantMap(tournament);
-    Q_EMIT inputsChanged();
-}
-
-void GuestEnrollmentState::setJourney(GuestJourneyState *journey)
-{
-    if (m_journey == journey)
-        return;
-    m_journey = journey;
-    Q_EMIT inputsChanged();
-}
-
-void GuestEnrollmentState::setShown(bool shown)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
     Q_EMIT inputsChanged();
 }
 

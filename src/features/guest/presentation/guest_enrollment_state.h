@@ -1,10 +1,9 @@
 #pragma once
 
-#include "features/guest/presentation/guest_journey_state.h"
+#include "features/guest/presentation/guest_page_state.h"
 
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QString>
 #include <QVariantMap>
 #include <qqmlregistration.h>
@@ -13,18 +12,14 @@
 
 #include <optional>
 
-
 // The guest enrolment form for one tournament: the public name and an optional promo code.
 // Joining comes back as the guest stored for this tournament when there is one, else makes a new
 // guest session with the name as typed, enrols, and replaces the form by the guest lobby.
-class GuestEnrollmentState : public QObject {
+class GuestEnrollmentState : public GuestPageState {
     Q_OBJECT
     QML_ELEMENT
     // The catalogue entry.
     Q_PROPERTY(QVariantMap tournament READ tournament WRITE setTournament NOTIFY inputsChanged)
-    Q_PROPERTY(GuestJourneyState *journey READ journey WRITE setJourney NOTIFY inputsChanged)
-    // The form's page is the one the page stack shows.
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY inputsChanged)
     Q_PROPERTY(QString name READ name WRITE setName NOTIFY inputsChanged)
     Q_PROPERTY(QString promoCode READ promoCode WRITE setPromoCode NOTIFY inputsChanged)
     Q_PROPERTY(int nameLimit READ nameLimit CONSTANT)
@@ -47,10 +42,6 @@ public:
 
     QVariantMap tournament() const { return m_tournament.toVariantMap(); }
     void setTournament(const QVariantMap &tournament);
-    GuestJourneyState *journey() const { return m_journey; }
-    void setJourney(GuestJourneyState *journey);
-    bool shown() const { return m_shown; }
-    void setShown(bool shown);
     QString name() const { return m_name; }
     // Keeps at most 40 characters.
     void setName(const QString &name);
@@ -68,7 +59,6 @@ public:
     Q_INVOKABLE void join();
 
 Q_SIGNALS:
-    void inputsChanged();
     void changed();
 
 private:
@@ -76,8 +66,6 @@ private:
     void refuse(Refusal refusal);
 
     QJsonObject m_tournament;
-    QPointer<GuestJourneyState> m_journey;
-    bool m_shown = false;
     QString m_name;
     QString m_promoCode;
     bool m_busy = false;

@@ -12,7 +12,7 @@
 #include "platform/clock.h"
 #include "presentation_v4/product_sections/product_format.h"
 
-GuestLobbyState::GuestLobbyState(QObject *parent) : QObject(parent) {}
+GuestLobbyState::GuestLobbyState(QObject *parent) : GuestPageState(parent) {}
 
 GuestLobbyState::~GuestLobbyState() = default;
 
@@ -33,22 +33,6 @@ void GuestLobbyState::setTournamentId(const QString &id)
     if (m_id == id)
         return;
     m_id = id;
-    Q_EMIT inputsChanged();
-}
-
-void GuestLobbyState::setJourney(GuestJourneyState *journey)
-{
-    if (m_journey == journey)
-        return;
-    m_journey = journey;
-    Q_EMIT inputsChanged();
-}
-
-void GuestLobbyState::setShown(bool shown)
-{
-    if (m_shown == shown)
-        return;
-    m_shown = shown;
     Q_EMIT inputsChanged();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
 
-#include "features/guest/presentation/guest_journey_state.h"
+#include "features/guest/presentation/guest_page_state.h"
 
 #include <QJsonObject>
 #include <QObject>
-#include <QPointer>
 #include <QQmlParserStatus>
 #include <QString>
 #include <qqmlregistration.h>
@@ -19,14 +18,11 @@ class ClockTimer;
 // active game) and replaces itself by the live game, once, when the server names a game of this
 // tournament. A failed poll changes nothing; the next tick tries again. Polls are not serialised,
 // so a slow one may overlap the next. Starts once the component is complete.
-class GuestLobbyState : public QObject, public QQmlParserStatus {
+class GuestLobbyState : public GuestPageState, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)
     QML_ELEMENT
     Q_PROPERTY(QString tournamentId READ tournamentId WRITE setTournamentId NOTIFY inputsChanged)
-    Q_PROPERTY(GuestJourneyState *journey READ journey WRITE setJourney NOTIFY inputsChanged)
-    // The lobby's page is the one the page stack shows.
-    Q_PROPERTY(bool shown READ shown WRITE setShown NOTIFY inputsChanged)
     Q_PROPERTY(bool answered READ answered NOTIFY changed)
     Q_PROPERTY(bool navigating READ navigating NOTIFY changed)
     Q_PROPERTY(QString title READ title NOTIFY changed)
@@ -46,10 +42,6 @@ public:
 
     QString tournamentId() const { return m_id; }
     void setTournamentId(const QString &id);
-    GuestJourneyState *journey() const { return m_journey; }
-    void setJourney(GuestJourneyState *journey);
-    bool shown() const { return m_shown; }
-    void setShown(bool shown);
     bool answered() const { return m_answered; }
     bool navigating() const { return m_navigating; }
     QString title() const;
@@ -58,15 +50,12 @@ public:
     QCoro::Task<void> poll();
 
 Q_SIGNALS:
-    void inputsChanged();
     void changed();
 
 private:
     void handOver(const QJsonObject &active);
 
     QString m_id;
-    QPointer<GuestJourneyState> m_journey;
-    bool m_shown = false;
     bool m_answered = false;
     bool m_navigating = false;
     QJsonObject m_lobby;

@@ -70,19 +70,7 @@ struct GuestFixture {
         http.setAnswer("GET", lobbyPath, FakeResponse::json(json({{"title", "Кубок эрудитов"}, {"participantCount", 12}})));
         http.setAnswer("GET", activePath, FakeResponse::json(R"({"active":false})"));
         harness = std::make_unique<QmlHarness>();
-        harness->loadText(R"(
-import QtQuick
-import QtQuick.Templates as T
-import Velmora
-T.StackView {
-    id: stack
-    objectName: "stack"
-    initialItem: Item { objectName: "authCard" }
-    Component.onCompleted: Navigator.stack = stack
-    popExit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 1 } }
-    replaceExit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 1 } }
-}
-)");
+        harness->loadPageStack(QStringLiteral("authCard"));
     }
 
     ~GuestFixture()
