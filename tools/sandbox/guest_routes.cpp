@@ -8,8 +8,9 @@
 // Guest sessions for the tournaments open to guests: creation, recovery with the secret,
 // enrolment (one tournament asks for a promo code) and the guest's result. A guest's tournament
 // begins a little after enrolment, and the live game stands in for its game (gameplay_routes.cpp
-// reads the starts from the shared state: "guest.starts", token -> {tournamentId, atMs}); the live
-// tournament itself is running already.
+// reads the starts from the shared state: "guest.starts", token -> {tournamentId, atMs}; the live
+// game names a guest by "guest.nicknames", token -> nickname); the live tournament itself is
+// running already.
 namespace {
 
 struct Guest {
@@ -57,6 +58,10 @@ QJsonObject issue(Sandbox &sandbox, GuestState &state, const Guest &guest, bool 
     state.byToken.insert(token, guest);
     state.tokenBySecret.insert(guest.secret, token);
     publishStart(sandbox, oldToken, token, guest);
+    QVariantMap nicknames = sandbox.state().value(QStringLiteral("guest.nicknames")).toMap();
+    nicknames.remove(oldToken);
+    nicknames.insert(token, guest.nickname);
+    sandbox.state().insert(QStringLiteral("guest.nicknames"), nicknames);
     QJsonObject answer{{QStringLiteral("accessToken"), token},
                        {QStringLiteral("expiresAt"),
                         QDateTime::currentDateTimeUtc().addSecs(tokenLifetimeSeconds).toString(Qt::ISODateWithMs)},
