@@ -51,6 +51,8 @@ public:
         LeagueCatalogPage,
         LeagueLeaderboardPage,
         SeasonCatalog,
+        PracticeScreen,
+        LiveSubscriptionScreen,
     };
     Q_ENUM(Page)
 

@@ -2,20 +2,15 @@
 // sign-in card to the public catalogue, the enrolment form, the guest lobby, the game and the
 // guest's result.
 
-#include "memory_keychain.h"
-#include "qml_harness.h"
-#include "sandbox_process.h"
+#include "sandbox_testing.h"
 
-#include "app/navigator.h"
-#include "core/config/app_config.h"
-#include "core/di/app_dependencies.h"
-#include "core/di/dependencies_scope.h"
 #include "features/gameplay/presentation/live_game_screen_state.h"
 #include "platform/keychain_channel.h"
 
 #include <QtTest>
 
 namespace {
+using SandboxTesting::shown;
 
 // The catalogue card whose title reads title.
 QQuickItem *cardTitled(const QmlHarness &harness, const QString &title)
@@ -39,16 +34,12 @@ private Q_SLOTS:
     void guestEntersWaitsPlaysAndSeesTheResult()
     {
         // At a twentieth of the normal pace: 1 s questions, the game 0.75 s after enrolment.
-        SandboxProcess sandbox;
-        QVERIFY(sandbox.start(5));
-
-        TestPlatform platform;
-        AppDependencies dependencies(sandbox.config());
-        DependenciesScope::instance()->setDependencies(&dependencies);
+        SandboxTesting::Session session({QStringLiteral("--pace"), QStringLiteral("5")});
+        QVERIFY2(session.started(), qPrintable(session.sandbox.errorString()));
         {
             QmlHarness harness;
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "authCard") && shownAndSettled(harness, "guestButton"); }, 15000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "guestButton"); }, 15000));
             harness.settle(300);
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("guestButton"))));
 
@@ -56,18 +47,18 @@ private Q_SLOTS:
             QQuickItem *card = nullptr;
             QVERIFY(QmlHarness::waitFor([&] {
                 card = cardTitled(harness, QStringLiteral("Космическая викторина"));
-                return card && shownAndSettled(harness, "guestJourney");
+                return card && shown(harness, "guestJourney");
             }, 10000));
             QVERIFY(!cardTitled(harness, QStringLiteral("Летний финал 2026")));
             QVERIFY(harness.click(card));
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "guestEnrollment"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "guestEnrollment"); }, 10000));
             QVERIFY(harness.type(harness.findInScene(QStringLiteral("guestName")), QStringLiteral("Лиса")));
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("guestJoin"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
 
             // The lobby, until the game takes its place.
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "guestLobby"); }, 10000));
-            QVERIFY(platform.keychain.value(KeychainChannel::setGuest, QStringLiteral("guest_recovery_t-space-quiz")).has_value());
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "liveGameScreen"); }, 30000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "guestLobby"); }, 10000));
+            QVERIFY(session.platform.keychain.value(KeychainChannel::setGuest, QStringLiteral("guest_recovery_t-space-quiz")).has_value());
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "liveGameScreen"); }, 30000));
             auto *game = harness.findInScene(QStringLiteral("liveGameScreen"))->findChild<LiveGameScreenState *>();
             QVERIFY(game);
             QCOMPARE(game->tournamentId(), QStringLiteral("t-space-quiz"));
@@ -75,7 +66,7 @@ private Q_SLOTS:
             // Each question that comes up: the first option, sent; until the result page.
             QString answered;
             QVERIFY(QmlHarness::waitFor([&] {
-                if (shownAndSettled(harness, "liveResult"))
+                if (shown(harness, "liveResult"))
                     return true;
                 const QString question = game->questionText();
                 if (!question.isEmpty() && question != answered && game->optionsEnabled()) {
@@ -87,9 +78,8 @@ private Q_SLOTS:
                 }
                 return false;
             }, 60000));
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "resultPlace"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
         }
-        DependenciesScope::instance()->setDependencies(nullptr);
     }
 };
 

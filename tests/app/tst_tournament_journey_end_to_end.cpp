@@ -2,20 +2,15 @@
 // tournament from the catalogue, enrol, wait in the lobby, be taken into the game, answer every
 // question and reach the result page.
 
-#include "memory_keychain.h"
-#include "qml_harness.h"
-#include "sandbox_process.h"
+#include "sandbox_testing.h"
 
-#include "app/navigator.h"
-#include "core/config/app_config.h"
-#include "core/di/app_dependencies.h"
-#include "core/di/dependencies_scope.h"
 #include "features/gameplay/presentation/live_game_screen_state.h"
 
 #include <QSet>
 #include <QtTest>
 
 namespace {
+using SandboxTesting::shown;
 
 // The first item in the scene whose objectName starts with prefix and whose property has value.
 QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const char *property, const QVariant &value)
@@ -39,25 +34,17 @@ private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
         // At a tenth of the normal pace: 2 s questions, the game 1.5 s after enrolment.
-        SandboxProcess sandbox;
-        QVERIFY(sandbox.start(10));
-
-        TestPlatform platform;
-        AppDependencies dependencies(sandbox.config());
-        DependenciesScope::instance()->setDependencies(&dependencies);
+        SandboxTesting::Session session({QStringLiteral("--pace"), QStringLiteral("10")});
+        QVERIFY2(session.started(), qPrintable(session.sandbox.errorString()));
         {
             QmlHarness harness;
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
 
             // Sign in with the demo account.
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "authCard") && shownAndSettled(harness, "emailField"); }, 15000));
-            harness.settle(300);
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test")));
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo")));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
+            QVERIFY(SandboxTesting::signInAsDemo(harness));
 
             // The catalogue, and the tournament's page from its card.
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "railItem_1"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000));
             QVERIFY(harness.click(harness.findInScene(QStringLiteral("railItem_1"))));
             QQuickItem *card = nullptr;
             QVERIFY(QmlHarness::waitFor([&] {
@@ -65,15 +52,15 @@ private Q_SLOTS:
                 return card && card->isVisible();
             }, 10000));
             QVERIFY(harness.click(card));
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "detailMain"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailMain"); }, 10000));
             harness.settle(100);
             QQuickItem *enrol = harness.findInScene(QStringLiteral("detailMain"));
             QCOMPARE(enrol->property("label").toString(), QStringLiteral("Участвовать"));
             QVERIFY(harness.click(enrol->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
 
             // The lobby, until the game takes its place.
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "tournamentLobby"); }, 10000));
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "liveGameScreen"); }, 30000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "tournamentLobby"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "liveGameScreen"); }, 30000));
             auto *game = harness.findInScene(QStringLiteral("liveGameScreen"))->findChild<LiveGameScreenState *>();
             QVERIFY(game);
             QCOMPARE(game->tournamentId(), QStringLiteral("t-autumn-cup"));
@@ -81,7 +68,7 @@ private Q_SLOTS:
             // Every question: the first option, sent; until the result page.
             QSet<QString> answered;
             QVERIFY(QmlHarness::waitFor([&] {
-                if (shownAndSettled(harness, "liveResult"))
+                if (shown(harness, "liveResult"))
                     return true;
                 const QString question = game->questionText();
                 if (!question.isEmpty() && !answered.contains(question) && game->optionsEnabled()) {
@@ -96,10 +83,9 @@ private Q_SLOTS:
                 return false;
             }, 90000));
             QVERIFY2(!answered.isEmpty(), "no question was answered");
-            QVERIFY(QmlHarness::waitFor([&] { return shownAndSettled(harness, "resultPlace"); }, 10000));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
             qInfo("answered %d questions", int(answered.size()));
         }
-        DependenciesScope::instance()->setDependencies(nullptr);
     }
 };
 

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // The guest enrolment form of one tournament: the name shown to the other players and an

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // The way into play without an account: the practice card and the tournaments open to guests.
@@ -37,6 +38,7 @@ R4DetailScaffold {
 
         PracticeEntry {
             Layout.fillWidth: true
+            config: journey.config
             Layout.leftMargin: 16
             Layout.rightMargin: 16
             Layout.topMargin: 6

@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "core/format/json_read.h"
 #include "features/guest/application/guest_session_controller.h"
 #include "features/guest/data/guest_api.h"
@@ -63,7 +64,7 @@ void GuestEnrollmentState::refuse(Refusal refusal)
     Q_EMIT changed();
 }
 
-void GuestEnrollmentState::join() { press(); }
+void GuestEnrollmentState::join() { runDetached(press()); }
 
 QCoro::Task<void> GuestEnrollmentState::press()
 {

@@ -49,6 +49,7 @@ void GuestJourneyState::makeClients()
     m_tournamentApi = std::make_shared<TournamentApi>(*m_config);
     m_guestApi = std::make_shared<GuestApi>(*m_config);
     m_session = new GuestSessionController(m_guestApi, KeyValueStore::guest(), this);
+    m_dependencies = new AppDependencies(*m_config, this);
 }
 
 void GuestJourneyState::componentComplete()

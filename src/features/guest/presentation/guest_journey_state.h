@@ -2,6 +2,7 @@
 
 #include "core/async/load_state.h"
 #include "core/config/app_config.h"
+#include "core/di/app_dependencies.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/guest/application/guest_session_controller.h"
 #include "features/guest/presentation/guest_catalog_model.h"
@@ -36,6 +37,8 @@ class GuestJourneyState : public QObject, public QQmlParserStatus {
     // The catalogue answered and lists no tournament.
     Q_PROPERTY(bool empty READ empty NOTIFY changed)
     Q_PROPERTY(GuestSessionController *session READ session NOTIFY controllerChanged)
+    // The configuration, for the practice card, which makes its own clients.
+    Q_PROPERTY(AppDependencies *config READ config NOTIFY controllerChanged)
 
 public:
     explicit GuestJourneyState(QObject *parent = nullptr);
@@ -52,6 +55,7 @@ public:
 
     // Null until the configuration is known.
     GuestSessionController *session() const { return m_session; }
+    AppDependencies *config() const { return m_dependencies; }
     std::shared_ptr<GuestApi> guestApi() const { return m_guestApi; }
     QQmlComponent *lobbyPage() const { return m_lobbyPage; }
 
@@ -72,6 +76,7 @@ private:
     std::shared_ptr<TournamentApi> m_tournamentApi;
     std::shared_ptr<GuestApi> m_guestApi;
     GuestSessionController *m_session = nullptr;
+    AppDependencies *m_dependencies = nullptr;
     LoadState *m_catalog;
     GuestCatalogModel *m_tournaments;
     QPointer<QQmlComponent> m_enrollmentPage;

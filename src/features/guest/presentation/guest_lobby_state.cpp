@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "core/format/json_read.h"
 #include "features/gameplay/data/gameplay_api.h"
 #include "features/guest/application/guest_result_loader.h"
@@ -24,8 +25,8 @@ QString GuestLobbyState::participantsLine(const QJsonObject &lobby)
 
 void GuestLobbyState::componentComplete()
 {
-    m_timer = Clock::current().startTimer(pollIntervalMs, true, this, [this] { poll(); });
-    poll();
+    m_timer = Clock::current().startTimer(pollIntervalMs, true, this, [this] { runDetached(poll()); });
+    runDetached(poll());
 }
 
 void GuestLobbyState::setTournamentId(const QString &id)
