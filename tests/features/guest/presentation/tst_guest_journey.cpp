@@ -4,6 +4,7 @@
 
 #include "../../auth/auth_fixture.h"
 #include "app/navigator.h"
+#include "core/di/app_dependencies.h"
 #include "fake_realtime_service.h"
 #include "fake_service.h"
 #include "manual_clock.h"
@@ -174,6 +175,10 @@ private Q_SLOTS:
         QVERIFY(first);
         QVERIFY(QmlHarness::waitFor([&] { return f.http.heldCount() == 1; }));
         QVERIFY(f.shows("guestCatalogLoading"));
+        // Practice needs no session: its card makes its clients on the journey's configuration.
+        auto *practiceConfig = f.item("practiceEntry")->property("config").value<AppDependencies *>();
+        QVERIFY(practiceConfig);
+        QCOMPARE(practiceConfig->apiBaseUrl(), f.http.baseUrl());
         QVERIFY(!f.http.requestsTo(catalogPath).first().hasHeader("authorization"));
         f.http.release(FakeResponse::json(500, "{}"));
         QVERIFY(QmlHarness::waitFor([&] { return f.shows("guestCatalogFailed"); }));
