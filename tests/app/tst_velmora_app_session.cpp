@@ -57,7 +57,7 @@ private Q_SLOTS:
                 return shown(harness, "guestJourney") && Navigator::instance()->depth() == 2
                     && !Navigator::instance()->stack()->property("busy").toBool();
             }));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("guestBack"))));
+            QVERIFY(harness.click(harness.findInScene(QStringLiteral("titleBarBack"))));
             QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 1; }));
 
             QVERIFY(harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("kid@example.org")));

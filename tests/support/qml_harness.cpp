@@ -60,6 +60,25 @@ QQuickItem *QmlHarness::loadModuleFile(const QString &relativePath, const QVaria
     return loadUrl(QUrl(QStringLiteral("qrc:/Velmora/") + relativePath), properties);
 }
 
+QQuickItem *QmlHarness::loadPageStack(const QString &firstPage)
+{
+    return loadText(R"(
+import QtQuick
+import QtQuick.Templates as T
+import Velmora
+T.StackView {
+    id: stack
+    objectName: "stack"
+    property string firstPage
+    initialItem: Item { objectName: stack.firstPage }
+    Component.onCompleted: Navigator.stack = stack
+    popExit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 1 } }
+    replaceExit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 1 } }
+}
+)",
+                    {{QStringLiteral("firstPage"), firstPage}});
+}
+
 QQuickItem *QmlHarness::loadText(const QByteArray &qml, const QVariantMap &properties)
 {
     QQmlComponent component(m_engine.get());

@@ -26,6 +26,9 @@ public:
     QQuickItem *loadModuleFile(const QString &relativePath, const QVariantMap &properties = {});
     QQuickItem *loadUrl(const QUrl &url, const QVariantMap &properties = {});
     QQuickItem *loadText(const QByteArray &qml, const QVariantMap &properties = {});
+    // A page stack as the Navigator's, its first page an empty item named firstPage. Like the
+    // root's, a popped or replaced page leaves through a short exit transition, then goes away.
+    QQuickItem *loadPageStack(const QString &firstPage);
     QString lastErrors() const { return m_errors; }
 
     template<typename T = QQuickItem>

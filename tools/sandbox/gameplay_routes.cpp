@@ -28,12 +28,20 @@ SANDBOX_ROUTES(gameplay, installGameplayRoutes)
         return {};
     };
 
-    sandbox.on("GET", "/v1/player/realtime/active", [game, startedTournament](const SandboxRequest &request) {
+    // A guest's tournament, once its start has passed (guest_routes.cpp sets it at enrolment).
+    const auto guestStartedTournament = [self](const QString &token) -> QString {
+        const QVariantMap start = self->state().value("guest.starts").toMap().value(token).toMap();
+        if (start.isEmpty() || start.value("atMs").toLongLong() > QDateTime::currentMSecsSinceEpoch())
+            return {};
+        return start.value("tournamentId").toString();
+    };
+
+    sandbox.on("GET", "/v1/player/realtime/active", [game, startedTournament, guestStartedTournament](const SandboxRequest &request) {
         const QString identity = game->identityOf(request.bearer());
         if (identity.isEmpty())
             return noToken();
         QJsonObject active = game->active(identity);
-        const QString started = startedTournament();
+        const QString started = identity.startsWith("guest:") ? guestStartedTournament(request.bearer()) : startedTournament();
         if (!started.isEmpty() && active.value("active").toBool())
             active.insert("tournamentId", started);
         return SandboxResponse::json(active);

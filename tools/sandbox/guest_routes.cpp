@@ -6,13 +6,18 @@
 #include <QRandomGenerator>
 
 // Guest sessions for the tournaments open to guests: creation, recovery with the secret,
-// enrolment (one tournament asks for a promo code) and the guest's result.
+// enrolment (one tournament asks for a promo code) and the guest's result. A guest's tournament
+// begins a little after enrolment, and the live game stands in for its game (gameplay_routes.cpp
+// reads the starts from the shared state: "guest.starts", token -> {tournamentId, atMs}; the live
+// game names a guest by "guest.nicknames", token -> nickname); the live tournament itself is
+// running already.
 namespace {
 
 struct Guest {
     QString tournamentId;
     QString nickname;
     QString secret;
+    qint64 startAtMs = 0; // 0: not enrolled, or the live tournament
 };
 
 struct GuestState {
@@ -23,8 +28,10 @@ struct GuestState {
 
 // Thirty minutes, so renewal with the recovery secret shows up in a long session.
 constexpr int tokenLifetimeSeconds = 30 * 60;
-const QString promoTournament = QStringLiteral("t-guest-family");
+const QString promoTournament = QStringLiteral("t-family-evening");
 const QString promoCode = QStringLiteral("СЕМЬЯ2026");
+// Like the signed-in lobby's tournament: its game begins this long after enrolment.
+constexpr qint64 startAfterEnrolmentMs = 15000;
 
 QString randomHex(int bytes)
 {
@@ -34,11 +41,27 @@ QString randomHex(int bytes)
     return out;
 }
 
-QJsonObject issue(GuestState &state, const Guest &guest, bool withSecret)
+// The start of a guest's tournament, under the token the guest holds now.
+void publishStart(Sandbox &sandbox, const QString &oldToken, const QString &token, const Guest &guest)
+{
+    QVariantMap starts = sandbox.state().value(QStringLiteral("guest.starts")).toMap();
+    starts.remove(oldToken);
+    if (guest.startAtMs > 0)
+        starts.insert(token, QVariantMap{{QStringLiteral("tournamentId"), guest.tournamentId},
+                                         {QStringLiteral("atMs"), guest.startAtMs}});
+    sandbox.state().insert(QStringLiteral("guest.starts"), starts);
+}
+
+QJsonObject issue(Sandbox &sandbox, GuestState &state, const Guest &guest, bool withSecret, const QString &oldToken = {})
 {
     const QString token = QStringLiteral("guest-%1-%2").arg(state.next++).arg(randomHex(8));
     state.byToken.insert(token, guest);
     state.tokenBySecret.insert(guest.secret, token);
+    publishStart(sandbox, oldToken, token, guest);
+    QVariantMap nicknames = sandbox.state().value(QStringLiteral("guest.nicknames")).toMap();
+    nicknames.remove(oldToken);
+    nicknames.insert(token, guest.nickname);
+    sandbox.state().insert(QStringLiteral("guest.nicknames"), nicknames);
     QJsonObject answer{{QStringLiteral("accessToken"), token},
                        {QStringLiteral("expiresAt"),
                         QDateTime::currentDateTimeUtc().addSecs(tokenLifetimeSeconds).toString(Qt::ISODateWithMs)},
@@ -53,8 +76,9 @@ QJsonObject issue(GuestState &state, const Guest &guest, bool withSecret)
 SANDBOX_ROUTES(guest, installGuestRoutes)
 {
     auto state = std::make_shared<GuestState>();
+    Sandbox *self = &sandbox;
 
-    sandbox.on("POST", QStringLiteral("/v1/guest/session"), [state](const SandboxRequest &request) {
+    sandbox.on("POST", QStringLiteral("/v1/guest/session"), [state, self](const SandboxRequest &request) {
         const QJsonObject body = request.json();
         const QString tournamentId = body.value(QStringLiteral("tournamentId")).toString();
         const QString nickname = body.value(QStringLiteral("nickname")).toString().trimmed();
@@ -62,10 +86,12 @@ SANDBOX_ROUTES(guest, installGuestRoutes)
             return SandboxResponse::error(400, QStringLiteral("VALIDATION_ERROR"));
         if (nickname.size() < 2 || nickname.size() > 40)
             return SandboxResponse::error(422, QStringLiteral("NICKNAME_INVALID"));
-        return SandboxResponse::json(issue(*state, {tournamentId, nickname, randomHex(24)}, true), 201);
+        if (!self->state().value(QStringLiteral("tournaments.guestOpen")).toStringList().contains(tournamentId))
+            return SandboxResponse::error(403, QStringLiteral("GUEST_ACCESS_DENIED"));
+        return SandboxResponse::json(issue(*self, *state, {tournamentId, nickname, randomHex(24)}, true), 201);
     });
 
-    sandbox.on("POST", QStringLiteral("/v1/guest/session/recover"), [state](const SandboxRequest &request) {
+    sandbox.on("POST", QStringLiteral("/v1/guest/session/recover"), [state, self](const SandboxRequest &request) {
         const QJsonObject body = request.json();
         const QString secret = body.value(QStringLiteral("recoverySecret")).toString();
         const auto token = state->tokenBySecret.constFind(secret);
@@ -74,30 +100,39 @@ SANDBOX_ROUTES(guest, installGuestRoutes)
         const Guest guest = state->byToken.value(*token);
         if (guest.tournamentId != body.value(QStringLiteral("tournamentId")).toString())
             return SandboxResponse::error(401, QStringLiteral("GUEST_RECOVERY_INVALID"));
-        state->byToken.remove(*token);
-        return SandboxResponse::json(issue(*state, guest, false));
+        const QString oldToken = *token;
+        state->byToken.remove(oldToken);
+        return SandboxResponse::json(issue(*self, *state, guest, false, oldToken));
     });
 
-    sandbox.on("POST", QStringLiteral("/v1/guest/tournaments/([^/]+)/enroll"), [state](const SandboxRequest &request) {
-        const Guest guest = state->byToken.value(request.bearer());
+    sandbox.on("POST", QStringLiteral("/v1/guest/tournaments/([^/]+)/enroll"), [state, self](const SandboxRequest &request) {
+        Guest guest = state->byToken.value(request.bearer());
         if (guest.tournamentId.isEmpty() || guest.tournamentId != request.captures.value(0))
             return SandboxResponse::error(401, QStringLiteral("GUEST_SESSION_INVALID"));
         const QJsonValue code = request.json().value(QStringLiteral("promoCode"));
         if (guest.tournamentId == promoTournament && code.toString() != promoCode)
             return SandboxResponse::error(403, QStringLiteral("PROMO_CODE_REQUIRED"));
+        if (guest.startAtMs == 0 && guest.tournamentId != LiveGame::tournamentId) {
+            const int pace = self->state().value(QStringLiteral("sandbox.pacePercent"), 100).toInt();
+            guest.startAtMs = QDateTime::currentMSecsSinceEpoch() + startAfterEnrolmentMs * pace / 100;
+            state->byToken.insert(request.bearer(), guest);
+            publishStart(*self, {}, request.bearer(), guest);
+        }
         return SandboxResponse::json(QJsonObject{{QStringLiteral("tournamentId"), guest.tournamentId},
                                                  {QStringLiteral("status"), QStringLiteral("REGISTERED")}});
     });
 
-    Sandbox *self = &sandbox;
     sandbox.on("GET", QStringLiteral("/v1/guest/tournaments/([^/]+)/result"), [state, self](const SandboxRequest &request) {
         const Guest guest = state->byToken.value(request.bearer());
         if (guest.tournamentId.isEmpty() || guest.tournamentId != request.captures.value(0))
             return SandboxResponse::error(401, QStringLiteral("GUEST_SESSION_INVALID"));
-        // A guest who played the live tournament gets that game's result.
-        if (auto *game = self->findChild<LiveGame *>(QStringLiteral("liveGame")); game && guest.tournamentId == LiveGame::tournamentId) {
-            if (const std::optional<QJsonObject> result = game->result(game->identityOf(request.bearer())))
+        // A guest who played the live game (for the live tournament or standing in for the
+        // guest's own) gets that game's result.
+        if (auto *game = self->findChild<LiveGame *>(QStringLiteral("liveGame"))) {
+            if (std::optional<QJsonObject> result = game->result(game->identityOf(request.bearer()))) {
+                result->insert(QStringLiteral("tournamentId"), guest.tournamentId);
                 return SandboxResponse::json(*result);
+            }
         }
         const auto row = [](int place, const QString &name, const QString &city, const QString &numerator,
                             const QString &denominator, double plain, bool own) {

@@ -177,7 +177,13 @@ LiveGame::Player &LiveGame::playerFor(const QString &identity)
             return p;
     Player player;
     player.identity = identity;
-    player.name = identity.startsWith(QLatin1String("guest:")) ? QStringLiteral("Гость") : QStringLiteral("Вы");
+    if (identity.startsWith(QLatin1String("guest:"))) {
+        // The name the guest gave (guest_routes.cpp keeps it by token).
+        const QString token = identity.mid(6);
+        player.name = m_sandbox.state().value(QStringLiteral("guest.nicknames")).toMap().value(token, QStringLiteral("Гость")).toString();
+    } else {
+        player.name = QStringLiteral("Вы");
+    }
     player.sessionId = QStringLiteral("s-r%1-%2").arg(m_round).arg(m_players.size() + 1);
     // The player's answers from the round so far count as none; the stream starts empty.
     m_players.push_back(player);

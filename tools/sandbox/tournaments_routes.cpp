@@ -74,6 +74,10 @@ std::optional<QJsonObject> findTournament(const QString &id)
 
 QStringList enrolled(Sandbox &sandbox) { return sandbox.state().value("tournaments.enrolled").toStringList(); }
 
+// The tournaments a guest may enter: the only ones the public catalogue lists (guest_routes.cpp
+// enrols guests in these alone).
+const QStringList guestTournaments{"t-space-quiz", "t-live-history", "t-family-evening"};
+
 // The lobby's tournament starts this long after a player enrols in it; the active-game check
 // (gameplay_routes.cpp) names its game from then on.
 constexpr qint64 startAfterEnrolmentSeconds = 15;
@@ -126,6 +130,7 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
     Sandbox *self = &sandbox;
     // The demo player starts enrolled in the space quiz, the live history game and last summer's final.
     sandbox.state().insert("tournaments.enrolled", QStringList{"t-space-quiz", "t-live-history", "t-summer-finals"});
+    sandbox.state().insert("tournaments.guestOpen", guestTournaments);
 
     sandbox.on("GET", "/v1/player/tournaments", [self](const SandboxRequest &request) {
         QJsonArray all;
@@ -135,11 +140,14 @@ SANDBOX_ROUTES(tournaments, installTournamentRoutes)
             QJsonObject tournament = value.toObject();
             if (!status.isEmpty() && tournament.value("status").toString() != status)
                 continue;
+            if (unauthorized(request) && !guestTournaments.contains(tournament.value("id").toString()))
+                continue;
             tournament.insert("registrationStatus",
                               mine.contains(tournament.value("id").toString()) ? "REGISTERED" : "NOT_REGISTERED");
             all.append(tournament);
         }
-        // The public catalogue (no token) is one page; the player's catalogue is paged by cursor.
+        // The public catalogue (no token) is one page of the tournaments open to guests; the
+        // player's catalogue is paged by cursor.
         if (unauthorized(request))
             return SandboxResponse::json(QJsonObject{{"tournaments", all}, {"nextCursor", QJsonValue::Null}});
         const QString cursor = request.query.queryItemValue("cursor", QUrl::FullyDecoded);

@@ -177,7 +177,7 @@ R4Background {
                         outlined: true
                         iconName: "person"
                         text: "Участвовать как гость"
-                        onClicked: Navigator.push(Navigator.GuestJourney)
+                        onClicked: Navigator.push(Navigator.GuestJourney, { controller: card.flowState.controller })
                     }
                 }
             }

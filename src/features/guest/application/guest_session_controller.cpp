@@ -80,8 +80,9 @@ QCoro::Task<bool> GuestSessionController::restore(QString tournamentId)
 
 QCoro::Task<QString> GuestSessionController::validAccessToken()
 {
+    // A copy: co_return of a member lvalue would move the held token out.
     if (isActive())
-        co_return *m_accessToken;
+        co_return QString(*m_accessToken);
     if (!m_tournamentId || !m_recoverySecret)
         throw GuestSessionError(QLatin1String(expiredCode));
 

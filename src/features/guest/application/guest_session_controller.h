@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QString>
+#include <QtQml/qqmlregistration.h>
 
 #include <memory>
 #include <optional>
@@ -30,6 +31,8 @@ private:
 // recover and the last answer wins.
 class GuestSessionController : public QObject, public AccessTokenProvider {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("The guest journey makes its session.")
 public:
     static constexpr const char *recoveryKeyPrefix = "guest_recovery_";
     static constexpr const char *expiredCode = "GUEST_SESSION_EXPIRED";
@@ -38,6 +41,9 @@ public:
                                     QObject *parent = nullptr);
 
     static QString recoveryKey(const QString &tournamentId);
+
+    // The client the session was made over; the guest pages send through it too.
+    const std::shared_ptr<GuestApi> &api() const { return m_api; }
 
     // A new guest session; the secret is stored before the session is taken.
     QCoro::Task<void> create(QString tournamentId, QString nickname);

@@ -22,6 +22,8 @@ public:
     QCoro::Task<QJsonObject> lobby(QString tournamentId, QString guestToken);
     QCoro::Task<QJsonObject> result(QString tournamentId, QString guestToken);
 
+    const AppConfig &config() const { return m_api.config(); }
+
 private:
     // An empty token: a call made before the guest has a session.
     QCoro::Task<QJsonObject> post(QString path, QString guestToken, QByteArray body);

@@ -120,8 +120,10 @@ private Q_SLOTS:
         QCOMPARE(taken.count(), 1);
         QCOMPARE(controller.tournamentId(), std::optional<QString>(QStringLiteral("t1")));
         QCOMPARE(controller.expiresAt()->toMSecsSinceEpoch(), clock.nowMs() + 3'600'123);
+        // An active token is handed out without a request, as often as it is asked for.
         QCOMPARE(waitTask(controller.validAccessToken()), QStringLiteral("g-2"));
-        QCOMPARE(service.requests().size(), 2); // an active token is handed out without a request
+        QCOMPARE(waitTask(controller.validAccessToken()), QStringLiteral("g-2"));
+        QCOMPARE(service.requests().size(), 2);
     }
 
     void tokenWithAControlCharacterIsRefusedAtReceipt()

@@ -51,20 +51,7 @@ struct TournamentPageFixture {
         service.setAnswer("GET", spectatorPath, FakeResponse::json(R"({"enabled":false})"));
         serveLobby({{"participantCount", 3}, {"participants", QJsonArray{}}});
         harness = std::make_unique<QmlHarness>(size);
-        harness->loadText(R"(
-import QtQuick
-import QtQuick.Templates as T
-import Velmora
-T.StackView {
-    id: stack
-    objectName: "stack"
-    initialItem: Item { objectName: "catalogue" }
-    Component.onCompleted: Navigator.stack = stack
-    // Like the root's: a page leaves through its exit transition, which then destroys it.
-    popExit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 1 } }
-    replaceExit: Transition { NumberAnimation { property: "opacity"; to: 0; duration: 1 } }
-}
-)");
+        harness->loadPageStack(QStringLiteral("catalogue"));
     }
 
     ~TournamentPageFixture() { Clock::setCurrent(nullptr); }
