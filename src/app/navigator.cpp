@@ -98,6 +98,8 @@ QUrl Navigator::pageUrl(Page page)
     case Page::LeagueCatalogPage: return file("features/ratings/presentation/LeagueCatalogPage.qml");
     case Page::LeagueLeaderboardPage: return file("features/ratings/presentation/LeagueLeaderboardPage.qml");
     case Page::SeasonCatalog: return file("features/ratings/presentation/R4SeasonCatalog.qml");
+    case Page::FamilyScreen: return file("features/family/presentation/FamilyScreen.qml");
+    case Page::FamilyChildScreen: return file("features/family/presentation/FamilyChildScreen.qml");
     }
     return {};
 }

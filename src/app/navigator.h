@@ -51,6 +51,8 @@ public:
         LeagueCatalogPage,
         LeagueLeaderboardPage,
         SeasonCatalog,
+        FamilyScreen,
+        FamilyChildScreen,
     };
     Q_ENUM(Page)
 

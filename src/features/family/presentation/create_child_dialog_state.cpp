@@ -2,13 +2,29 @@
 
 #include "core/async/late_answer_guard.h"
 #include "core/network/request_ids.h"
+#include "design_system/popup_answer.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/family/data/family_api.h"
 #include "features/family/data/family_failure.h"
 #include "features/family/presentation/family_status_copy.h"
 #include "presentation_v4/product_sections/product_format.h"
 
+#include <QQuickItem>
 #include <QRegularExpression>
+#include <QUrl>
+
+namespace {
+
+// Built outside the coroutine: GCC 12 cannot take QStringLiteral in a braced list there.
+QVariantMap pickerProperties(const QDate &start)
+{
+    return {{QStringLiteral("title"), QStringLiteral("Дата рождения ребёнка")},
+            {QStringLiteral("firstDate"), QStringLiteral("1900-01-01")},
+            {QStringLiteral("lastDate"), CreateChildDialogState::birthDateText(QDate::currentDate())},
+            {QStringLiteral("initialDate"), CreateChildDialogState::birthDateText(start)}};
+}
+
+} // namespace
 
 CreateChildDialogState::CreateChildDialogState(QObject *parent) : QObject(parent) {}
 
@@ -58,6 +74,29 @@ QString CreateChildDialogState::validationError(const QString &name, const QStri
     return {};
 }
 
+void CreateChildDialogState::openBirthDatePicker(QQuickItem *context)
+{
+    if (!m_busy)
+        pickWithPicker(context);
+}
+
+QCoro::Task<void> CreateChildDialogState::pickWithPicker(QQuickItem *context)
+{
+    const LateAnswerGuard guard(this);
+    const QVariant chosen = co_await showPopupForAnswer(
+        context, QUrl(QStringLiteral("qrc:/Velmora/presentation_v4/product_sections/R4BirthDatePicker.qml")),
+        pickerProperties(pickerStart()));
+    if (guard && chosen.isValid())
+        pickBirthDate(QDate::fromString(chosen.toString(), QStringLiteral("yyyy-MM-dd")));
+}
+
+// After a creation the dialog stays busy: its closing must not answer a second time.
+void CreateChildDialogState::dismissed()
+{
+    if (!m_busy)
+        Q_EMIT finished(QVariant());
+}
+
 void CreateChildDialogState::submit()
 {
     if (m_busy)
@@ -103,7 +142,9 @@ QCoro::Task<void> CreateChildDialogState::create()
         m_password.clear();
         m_signature.clear();
         Q_EMIT inputsChanged();
-        Q_EMIT created(ProductFormat::text(answer.value(QStringLiteral("childId"))));
+        const QString childId = ProductFormat::text(answer.value(QStringLiteral("childId")));
+        Q_EMIT created(childId);
+        Q_EMIT finished(childId);
         co_return;
     } catch (const FamilyFailure &failure) {
         error = familyStatusCopy(failure.code());

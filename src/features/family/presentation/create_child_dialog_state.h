@@ -3,11 +3,14 @@
 #include <QDate>
 #include <QObject>
 #include <QPointer>
+#include <QVariant>
 #include <qqmlregistration.h>
 
 #include <QCoro/QCoroTask>
 
 #include "presentation_v4/product_sections/product_clients.h"
+
+class QQuickItem;
 
 // The form of a new child account. A retry with unchanged inputs repeats the request id; any
 // change of an input makes a new one. The inputs and the id live as long as the dialog.
@@ -49,7 +52,11 @@ public:
     static QString birthDateText(const QDate &date);
 
     Q_INVOKABLE void pickBirthDate(const QDate &date);
+    // The date picker over the context's window; cancelling it leaves the date as it was.
+    Q_INVOKABLE void openBirthDatePicker(QQuickItem *context);
     Q_INVOKABLE void submit();
+    // The dialog closed without a new child ("Отмена", or gone with its page).
+    Q_INVOKABLE void dismissed();
 
 Q_SIGNALS:
     void clientsChanged();
@@ -57,10 +64,13 @@ Q_SIGNALS:
     void changed();
     // The dialog closes with the new child's id.
     void created(const QString &childId);
+    // What the dialog answers its opener: the new child's id, or nothing.
+    void finished(const QVariant &result);
 
 private:
     void setInput(QString &field, const QString &text);
     QCoro::Task<void> create();
+    QCoro::Task<void> pickWithPicker(QQuickItem *context);
 
     QPointer<ProductClients> m_clients;
     QString m_name, m_city, m_email, m_password, m_birthDate;
