@@ -222,6 +222,7 @@ private Q_SLOTS:
         QVERIFY(c.click(QStringLiteral("createChildSubmit")));
         // The dialog closes, the list reloads and the new child's page opens.
         QVERIFY(QmlHarness::waitFor([&] { return c.top() && c.top()->objectName() == QStringLiteral("familyChildScreen"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return c.f.service.requestsTo(childrenPath).size() == 4; }));
         const QList<RecordedRequest> sent = c.f.service.requestsTo(childrenPath);
         QCOMPARE(sent.at(2).json().value("requestId").toString(), id);
         QCOMPARE(sent.at(3).method, QByteArray("GET"));

@@ -8,6 +8,7 @@
 #include "design_system/popup_answer.h"
 #include "design_system/popup_host.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/family/data/family_api.h"
 #include "features/family/presentation/child_contact_dialog_state.h"
 #include "features/family/presentation/edit_child_dialog_state.h"
 #include "features/family/presentation/family_status_copy.h"
@@ -55,43 +56,23 @@ QVariantMap subscriptionProperties(const QString &childId, const QString &childN
              QVariantMap{{QStringLiteral("childId"), childId}, {QStringLiteral("childName"), childName}}}};
 }
 
+QCoro::Task<QVariant> fetchOverview(FamilySession session, QString childId)
+{
+    co_return QVariant(co_await session.family().overview(childId, session.token));
+}
+
 } // namespace
 
 FamilyChildScreenState::FamilyChildScreenState(QObject *parent)
-    : ProductPageState(parent),
-      m_load(new LoadState([this] { return loadOverview(); },
-                           [](std::exception_ptr failure) { return familyStatusCopy(familyFailureCode(failure)); }, this))
+    : FamilyChildPageState(fetchOverview,
+                           [](std::exception_ptr failure) { return familyStatusCopy(familyFailureCode(failure)); }, parent)
 {
-    connect(m_load, &LoadState::changed, this, &FamilyChildScreenState::changed);
-    // The first load once the page has handed over its clients and the child.
-    auto start = [this] {
-        if (clients() && !m_childId.isEmpty() && m_load->status() == LoadState::Status::Idle)
-            m_load->reload();
-    };
-    connect(this, &ProductPageState::clientsChanged, this, start);
-    connect(this, &FamilyChildScreenState::childIdChanged, this, start);
+    connect(load(), &LoadState::changed, this, &FamilyChildScreenState::changed);
 }
 
-void FamilyChildScreenState::setChildId(const QString &childId)
-{
-    if (childId == m_childId)
-        return;
-    m_childId = childId;
-    Q_EMIT childIdChanged();
-}
+QJsonObject FamilyChildScreenState::overview() const { return load()->value().toJsonObject(); }
 
-QCoro::Task<QVariant> FamilyChildScreenState::loadOverview()
-{
-    const QPointer<AuthController> auth = controller();
-    const std::shared_ptr<ProductClientSet> set = clientSet();
-    const QString childId = m_childId;
-    const QString token = co_await auth->validAccessToken();
-    co_return QVariant(co_await set->family().overview(childId, token));
-}
-
-QJsonObject FamilyChildScreenState::overview() const { return m_load->value().toJsonObject(); }
-
-QString FamilyChildScreenState::failureText() const { return m_load->errorText(); }
+QString FamilyChildScreenState::failureText() const { return load()->errorText(); }
 
 QString FamilyChildScreenState::displayName() const { return ProductFormat::text(overview().value(QStringLiteral("displayName"))); }
 
@@ -215,11 +196,11 @@ void FamilyChildScreenState::showFailure(std::exception_ptr failure)
     Q_EMIT snack(familyStatusCopy(familyFailureCode(failure)));
 }
 
-void FamilyChildScreenState::reload() { m_load->reload(); }
+void FamilyChildScreenState::reload() { load()->reload(); }
 
 void FamilyChildScreenState::edit()
 {
-    if (!m_busy && m_load->hasValue())
+    if (!m_busy && load()->hasValue())
         editProfile();
 }
 
@@ -228,7 +209,7 @@ QCoro::Task<void> FamilyChildScreenState::editProfile()
     if (!page() || !clients())
         co_return;
     const LateAnswerGuard guard(this);
-    auto *dialog = new EditChildDialogState(clients(), m_childId, overview());
+    auto *dialog = new EditChildDialogState(clients(), childId(), overview());
     co_await showPopup(page(), familyFile("EditChildDialog.qml"), QStringLiteral("dialogState"), dialog);
     if (guard)
         reload();
@@ -247,15 +228,13 @@ QCoro::Task<void> FamilyChildScreenState::contact()
     const LateAnswerGuard guard(this);
     std::exception_ptr failure;
     try {
-        const QPointer<AuthController> auth = controller();
-        const std::shared_ptr<ProductClientSet> set = clientSet();
-        const QString childId = m_childId;
-        const QString token = co_await auth->validAccessToken();
-        const QJsonObject started = co_await set->family().startContact(childId, token);
+        const QString child = childId();
+        const FamilySession session = co_await familySession(clients());
+        const QJsonObject started = co_await session.family().startContact(child, session.token);
         if (!guard)
             co_return;
         if (!JsonRead::isTrue(started, QStringLiteral("verified")) && page()) {
-            auto *dialog = new ChildContactDialogState(clients(), childId,
+            auto *dialog = new ChildContactDialogState(clients(), child,
                                                        ProductFormat::text(started.value(QStringLiteral("challengeId"))));
             co_await showPopup(page(), familyFile("ChildContactDialog.qml"), QStringLiteral("dialogState"), dialog);
             if (!guard)
@@ -284,7 +263,7 @@ QCoro::Task<void> FamilyChildScreenState::documents()
     // The task pushes the gate before it first waits, so the gate is the top page here.
     QCoro::Task<QVariant> closed = Navigator::instance()->pushForResult(
         QVariant::fromValue(Navigator::Page::RequiredLegalGate),
-        gateProperties(clients()->controller(), m_childId, displayName()));
+        gateProperties(clients()->controller(), childId(), displayName()));
     QQuickItem *stack = Navigator::instance()->stack();
     m_documents = stack ? stack->property("currentItem").value<QQuickItem *>() : nullptr;
     if (m_documents) {
@@ -312,7 +291,7 @@ QCoro::Task<void> FamilyChildScreenState::subscription()
 {
     const LateAnswerGuard guard(this);
     co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::PendingPage),
-                                                  subscriptionProperties(m_childId, displayName()));
+                                                  subscriptionProperties(childId(), displayName()));
     if (guard)
         reload();
 }
@@ -330,11 +309,9 @@ QCoro::Task<void> FamilyChildScreenState::unlinkChild()
     setBusy(true);
     std::exception_ptr failure;
     try {
-        const QPointer<AuthController> auth = controller();
-        const std::shared_ptr<ProductClientSet> set = clientSet();
-        const QString childId = m_childId;
-        const QString token = co_await auth->validAccessToken();
-        co_await set->family().unlink(childId, token);
+        const QString child = childId();
+        const FamilySession session = co_await familySession(clients());
+        co_await session.family().unlink(child, session.token);
         if (guard && isTopPage(page()))
             Navigator::instance()->pop();
         co_return;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "presentation_v4/product_sections/product_page_state.h"
+#include "features/family/presentation/family_child_page_state.h"
 
 #include <QJsonObject>
 #include <QStringList>
@@ -8,18 +8,15 @@
 
 #include <QCoro/QCoroTask>
 
-class LoadState;
 class QQuickItem;
 
 // "Профиль ребёнка": one linked child as the parent sees it, with what the child still needs
 // before tournaments, and the parent's actions: the profile edit, the e-mail confirmation, the
 // documents gate for the child, the child's subscription (production builds), the history and
 // unlinking. The page reloads after each action's dialog or page closes (the history excepted).
-class FamilyChildScreenState : public ProductPageState {
+class FamilyChildScreenState : public FamilyChildPageState {
     Q_OBJECT
     QML_ELEMENT
-    Q_PROPERTY(QString childId READ childId WRITE setChildId NOTIFY childIdChanged)
-    Q_PROPERTY(LoadState *load READ load CONSTANT)
     // Set while the e-mail confirmation or unlinking runs.
     Q_PROPERTY(bool busy READ busy NOTIFY changed)
     // The restricted panel's sentence after a failed load.
@@ -44,9 +41,6 @@ class FamilyChildScreenState : public ProductPageState {
 public:
     explicit FamilyChildScreenState(QObject *parent = nullptr);
 
-    QString childId() const { return m_childId; }
-    void setChildId(const QString &childId);
-    LoadState *load() const { return m_load; }
     bool busy() const { return m_busy; }
     QString failureText() const;
 
@@ -82,22 +76,18 @@ public:
     QCoro::Task<void> unlinkChild();
 
 Q_SIGNALS:
-    void childIdChanged();
     void changed();
 
 private Q_SLOTS:
     void closeDocuments();
 
 private:
-    QCoro::Task<QVariant> loadOverview();
     QJsonObject overview() const;
     QQuickItem *page() const;
     void showFailure(std::exception_ptr failure);
     void setBusy(bool busy);
     bool isTopPage(QQuickItem *item) const;
 
-    QString m_childId;
-    LoadState *m_load;
     bool m_busy = false;
     QPointer<QQuickItem> m_documents;
 };

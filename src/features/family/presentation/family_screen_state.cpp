@@ -5,7 +5,8 @@
 #include "core/async/load_state.h"
 #include "core/format/json_read.h"
 #include "design_system/popup_host.h"
-#include "features/auth/application/auth_controller.h"
+#include "features/family/data/family_api.h"
+#include "features/family/presentation/family_session.h"
 #include "features/family/presentation/create_child_dialog_state.h"
 #include "features/family/presentation/family_status_copy.h"
 #include "presentation_v4/product_sections/product_format.h"
@@ -40,10 +41,8 @@ FamilyScreenState::FamilyScreenState(QObject *parent)
 
 QCoro::Task<QVariant> FamilyScreenState::loadChildren()
 {
-    const QPointer<AuthController> auth = controller();
-    const std::shared_ptr<ProductClientSet> set = clientSet();
-    const QString token = co_await auth->validAccessToken();
-    co_return QVariant(co_await set->family().children(token));
+    const FamilySession session = co_await familySession(clients());
+    co_return QVariant(co_await session.family().children(session.token));
 }
 
 void FamilyScreenState::takeAnswer()
