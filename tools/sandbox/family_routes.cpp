@@ -300,7 +300,7 @@ SANDBOX_ROUTES(family, installFamilyRoutes)
             return *refusal;
         if (record->value("contactVerified").toBool())
             return SandboxResponse::json(QJsonObject{{"verified", true}});
-        qInfo().noquote() << "[sandbox] code for child" << record->value("childId").toString() << sampleCode;
+        self->log(QStringLiteral("code for child %1: %2").arg(record->value("childId").toString(), sampleCode));
         return SandboxResponse::json(QJsonObject{{"verified", false},
                                                  {"challengeId", "ch-" + record->value("childId").toString()},
                                                  {"expiresInSeconds", 900}});

@@ -170,6 +170,8 @@ private Q_SLOTS:
         QVERIFY(c.click(QStringLiteral("familyAddChild")));
         QVERIFY(QmlHarness::waitFor([&] { return c.dialog() && shownItem(c.harness, QStringLiteral("createChildSubmit")); }));
         CreateChildDialogState *form = c.dialog();
+        c.harness.settle(50);
+        c.harness.screenshot(QStringLiteral("family_create_dialog"));
 
         // Without a date the form says so and sends nothing.
         QVERIFY(c.harness.type(c.harness.findInScene(QStringLiteral("createChildName")), QStringLiteral("Маша")));
