@@ -383,35 +383,67 @@ private Q_SLOTS:
         ProductFixture f;
         const AppConfig production = AppConfig::fromValues(QStringLiteral("production"), QStringLiteral("https://api.velmora.example"),
                                                            QStringLiteral("wss://api.velmora.example/v1/realtime"));
-        ProductClients clients(f.controller.get(), production);
+        f.clients = std::make_unique<ProductClients>(f.controller.get(), production);
         QmlHarness harness(QSize(1280, 1100));
         // No child id: the page loads nothing, the overview is handed in below.
-        QVERIFY2(harness.loadModuleFile(QStringLiteral("features/family/presentation/FamilyChildScreen.qml"),
-                                        {{QStringLiteral("clients"), QVariant::fromValue(&clients)}}),
-                 qPrintable(harness.lastErrors()));
-        auto *state = harness.root()->property("screenState").value<FamilyChildScreenState *>();
+        QVERIFY2(pushAccountPage(harness, f, QStringLiteral("FamilyChildScreen")), qPrintable(harness.lastErrors()));
+        auto *state = pageState<FamilyChildScreenState>(harness, QStringLiteral("familyChildScreen"));
         QVERIFY(state->subscriptionShown());
 
         state->load()->replaceValue(complete);
         QVERIFY(QmlHarness::waitFor([&] { return shownItem(harness, QStringLiteral("childSubscription")); }));
+        harness.grab();
         QCOMPARE(itemText(harness, QStringLiteral("childSubscriptionLine")), QStringLiteral("Активен · до 5.3.2027"));
         QCOMPARE(state->recipientLine(), QStringLiteral("Получатель: Алиса. Ваш абонемент и абонементы других детей сюда не переносятся."));
         QCOMPARE(itemText(harness, QStringLiteral("childSubscriptionAccess")),
                  QStringLiteral("Сервер подтверждает действующий доступ. Остальные условия зависят от турнира."));
-        QVERIFY(shownItem(harness, QStringLiteral("childSubscriptionManage")));
+        harness.settle(50);
+        harness.screenshot(QStringLiteral("family_child_subscription"));
+
+        // The subscription page stands as the pending page for now, with the child.
+        QVERIFY(harness.click(harness.findInScene(QStringLiteral("childSubscriptionManage"))));
+        QQuickItem *top = nullptr;
+        QVERIFY(QmlHarness::waitFor([&] {
+            top = harness.findInScene(QStringLiteral("pageStack"))->property("currentItem").value<QQuickItem *>();
+            return top && top->objectName() == QStringLiteral("pendingPage");
+        }));
+        QCOMPARE(top->property("title").toString(), QStringLiteral("Абонемент ребёнка"));
+        QCOMPARE(top->property("arguments").toMap().value(QStringLiteral("childName")).toString(), QStringLiteral("Алиса"));
+        // Closed again: a page still awaited through pushForResult when the window goes breaks
+        // the next test.
+        Navigator::instance()->pop();
+        harness.settle(50);
 
         QJsonObject hidden = complete;
         hidden.insert("billingVisible", false);
         state->load()->replaceValue(hidden);
-        QVERIFY(QmlHarness::waitFor([&] { return itemText(harness, QStringLiteral("childSubscriptionLine")) == QStringLiteral("Нет разрешения на просмотр абонемента"); }));
-        QVERIFY(!shownItem(harness, QStringLiteral("childSubscriptionManage")));
-        QVERIFY(!shownItem(harness, QStringLiteral("childSubscriptionAccess")));
+        QCOMPARE(state->subscriptionLine(), QStringLiteral("Нет разрешения на просмотр абонемента"));
+        QVERIFY(!state->billingVisible());
         QJsonObject none = complete;
         none.remove("subscription");
         none.insert("tournamentAccess", "yes");
         state->load()->replaceValue(none);
         QCOMPARE(state->subscriptionLine(), QStringLiteral("Абонемент не оформлен"));
         QCOMPARE(state->accessLine(), QStringLiteral("Действующий доступ к турнирам по абонементу пока не подтверждён."));
+    }
+
+    void noManageButtonWithoutBillingRights()
+    {
+        ProductFixture f;
+        const AppConfig production = AppConfig::fromValues(QStringLiteral("production"), QStringLiteral("https://api.velmora.example"),
+                                                           QStringLiteral("wss://api.velmora.example/v1/realtime"));
+        ProductClients clients(f.controller.get(), production);
+        QmlHarness harness(QSize(1280, 1100));
+        QVERIFY2(harness.loadModuleFile(QStringLiteral("features/family/presentation/FamilyChildScreen.qml"),
+                                        {{QStringLiteral("clients"), QVariant::fromValue(&clients)}}),
+                 qPrintable(harness.lastErrors()));
+        auto *state = harness.root()->property("screenState").value<FamilyChildScreenState *>();
+        QJsonObject hidden = complete;
+        hidden.insert("billingVisible", false);
+        state->load()->replaceValue(hidden);
+        QVERIFY(QmlHarness::waitFor([&] { return itemText(harness, QStringLiteral("childSubscriptionLine")) == QStringLiteral("Нет разрешения на просмотр абонемента"); }));
+        QVERIFY(!shownItem(harness, QStringLiteral("childSubscriptionManage")));
+        QVERIFY(!shownItem(harness, QStringLiteral("childSubscriptionAccess")));
     }
 };
 
