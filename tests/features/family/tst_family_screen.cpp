@@ -114,6 +114,29 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return c.shows("familyEmpty"); }));
     }
 
+    void pullingTheListDownReloadsIt()
+    {
+        Cabinet c;
+        c.f.service.setAnswer("GET", childrenPath, FakeResponse::json(family(threeChildren)));
+        QVERIFY2(c.open(), qPrintable(c.harness.lastErrors()));
+        QVERIFY(c.showsList());
+        c.f.service.enqueue("GET", childrenPath, FakeResponse::held());
+        QPoint at(640, 200);
+        QTest::mousePress(&c.harness.window(), Qt::LeftButton, {}, at);
+        for (int step = 0; step < 20; ++step) {
+            at.ry() += 12;
+            QTest::mouseMove(&c.harness.window(), at, 10);
+        }
+        QTest::mouseRelease(&c.harness.window(), Qt::LeftButton, {}, at, 10);
+        // The bar stays until the new answer is in; the list stays meanwhile.
+        QVERIFY(QmlHarness::waitFor([&] { return c.f.service.heldCount() == 1; }));
+        QVERIFY(c.shows("pullIndicator"));
+        QVERIFY(c.shows("familyContent"));
+        QVERIFY(c.f.service.release(FakeResponse::json(family(threeChildren))));
+        QVERIFY(QmlHarness::waitFor([&] { return !c.shows("pullIndicator"); }));
+        QCOMPARE(c.f.service.requestsTo(childrenPath).size(), 2);
+    }
+
     void whetherAChildMayBeCreated_data()
     {
         QTest::addColumn<QJsonValue>("context");
