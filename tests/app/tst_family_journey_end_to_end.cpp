@@ -3,37 +3,11 @@
 // child's page, confirm the child's e-mail with the sandbox's code, and come back to the cabinet,
 // which lists the new child.
 
-#include "memory_keychain.h"
-#include "qml_harness.h"
+#include "sandbox_journey.h"
 
-#include "app/navigator.h"
-#include "core/config/app_config.h"
-#include "core/di/app_dependencies.h"
-#include "core/di/dependencies_scope.h"
-#include "features/family/presentation/child_contact_dialog_state.h"
-#include "features/family/presentation/create_child_dialog_state.h"
 #include "features/family/presentation/family_child_screen_state.h"
 
-#include <QProcess>
-#include <QTcpServer>
-#include <QtTest>
-
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Shown, and no page move running (the page stack takes no input while it moves).
-bool shown(const QmlHarness &harness, const QString &name)
-{
-    QQuickItem *item = harness.findInScene(name);
-    QQuickItem *stack = Navigator::instance()->stack();
-    return item && item->isVisible() && !(stack && stack->property("busy").toBool());
-}
 
 QString textOf(const QmlHarness &harness, const QString &name)
 {
@@ -48,29 +22,12 @@ class TestFamilyJourney : public QObject {
 private Q_SLOTS:
     void createAChildAndOpenItsPage()
     {
-        const quint16 port = freePort();
-        QProcess sandbox;
-        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
-                      {QStringLiteral("--port"), QString::number(port)});
-        QVERIFY2(sandbox.waitForStarted(), qPrintable(sandbox.errorString()));
-        QVERIFY(QmlHarness::waitFor([&] { return sandbox.readAllStandardOutput().contains("listening"); }, 10000));
-
-        TestPlatform platform;
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        const AppConfig config = AppConfig::fromValues(QStringLiteral("test"), base,
-                                                       QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port));
-        AppDependencies dependencies(config);
-        DependenciesScope::instance()->setDependencies(&dependencies);
+        SandboxJourney journey;
+        QVERIFY(journey.start());
         {
             QmlHarness harness(QSize(1280, 1400)); // tall enough for the profile's family row
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
-
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000));
-            harness.settle(300);
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test")));
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo")));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
+            QVERIFY(signInAsDemo(harness));
 
             // "Кабинет", then its family row.
             QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "railItem_3"); }, 10000));
@@ -129,9 +86,6 @@ private Q_SLOTS:
             Navigator::instance()->pop();
             QVERIFY(QmlHarness::waitFor([&] { return textOf(harness, QStringLiteral("familyChildTitle_4")) == QStringLiteral("Ника"); }, 10000));
         }
-        DependenciesScope::instance()->setDependencies(nullptr);
-        sandbox.terminate();
-        sandbox.waitForFinished(3000);
     }
 };
 

@@ -2,36 +2,13 @@
 // tournament from the catalogue, enrol, wait in the lobby, be taken into the game, answer every
 // question and reach the result page.
 
-#include "memory_keychain.h"
-#include "qml_harness.h"
+#include "sandbox_journey.h"
 
-#include "app/navigator.h"
-#include "core/config/app_config.h"
-#include "core/di/app_dependencies.h"
-#include "core/di/dependencies_scope.h"
 #include "features/gameplay/presentation/live_game_screen_state.h"
 
-#include <QProcess>
 #include <QSet>
-#include <QTcpServer>
-#include <QtTest>
 
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Shown, and no page move running (the page stack takes no input while it moves).
-bool shown(const QmlHarness &harness, const QString &name)
-{
-    QQuickItem *item = harness.findInScene(name);
-    QQuickItem *stack = Navigator::instance()->stack();
-    return item && item->isVisible() && !(stack && stack->property("busy").toBool());
-}
 
 // The first item in the scene whose objectName starts with prefix and whose property has value.
 QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const char *property, const QVariant &value)
@@ -54,31 +31,13 @@ class TestTournamentJourney : public QObject {
 private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
-        const quint16 port = freePort();
-        QProcess sandbox;
-        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        SandboxJourney journey;
         // At a tenth of the normal pace: 2 s questions, the game 1.5 s after enrolment.
-        sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
-                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--pace"), QStringLiteral("10")});
-        QVERIFY2(sandbox.waitForStarted(), qPrintable(sandbox.errorString()));
-        QVERIFY(QmlHarness::waitFor([&] { return sandbox.readAllStandardOutput().contains("listening"); }, 10000));
-
-        TestPlatform platform;
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        const AppConfig config = AppConfig::fromValues(QStringLiteral("test"), base,
-                                                       QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port));
-        AppDependencies dependencies(config);
-        DependenciesScope::instance()->setDependencies(&dependencies);
+        QVERIFY(journey.start({QStringLiteral("--pace"), QStringLiteral("10")}));
         {
             QmlHarness harness;
             QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
-
-            // Sign in with the demo account.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000));
-            harness.settle(300);
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test")));
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo")));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
+            QVERIFY(signInAsDemo(harness));
 
             // The catalogue, and the tournament's page from its card.
             QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000));
@@ -123,9 +82,6 @@ private Q_SLOTS:
             QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
             qInfo("answered %d questions", int(answered.size()));
         }
-        DependenciesScope::instance()->setDependencies(nullptr);
-        sandbox.terminate();
-        sandbox.waitForFinished(3000);
     }
 };
 
