@@ -100,6 +100,8 @@ QUrl Navigator::pageUrl(Page page)
     case Page::SeasonCatalog: return file("features/ratings/presentation/R4SeasonCatalog.qml");
     case Page::PracticeScreen: return file("features/practice/presentation/PracticeScreen.qml");
     case Page::LiveSubscriptionScreen: return file("features/billing/presentation/LiveSubscriptionScreen.qml");
+    case Page::FamilyScreen: return file("features/family/presentation/FamilyScreen.qml");
+    case Page::FamilyChildScreen: return file("features/family/presentation/FamilyChildScreen.qml");
     }
     return {};
 }

@@ -53,6 +53,8 @@ public:
         SeasonCatalog,
         PracticeScreen,
         LiveSubscriptionScreen,
+        FamilyScreen,
+        FamilyChildScreen,
     };
     Q_ENUM(Page)
 

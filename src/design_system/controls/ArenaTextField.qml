@@ -29,7 +29,8 @@ T.TextField {
         text: control.label
         color: control.errorText !== "" ? ArenaTheme.error : ArenaTheme.label
         font: ArenaTheme.font(control.activeFocus || control.text !== "" ? 12 : 15, 500)
-        visible: control.label !== "" && (control.activeFocus || control.text !== "" || control.placeholderText === "")
+        // Large in the middle while the field is empty and unfocused, small above the text otherwise.
+        visible: control.label !== ""
     }
 
     ArenaIcon {
@@ -49,8 +50,8 @@ T.TextField {
         text: control.placeholderText
         font: control.font
         color: control.placeholderTextColor
-        visible: !control.length && !control.preeditText && (!control.activeFocus || control.label === "")
-                 && control.label === ""
+        // With a label the hint shows below it once the field has the focus.
+        visible: !control.length && !control.preeditText && (control.label === "" || control.activeFocus)
     }
 
     ArenaLabel {

@@ -275,6 +275,10 @@ QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
         page = QVariant::fromValue(Navigator::Page::SupportScreen);
         properties = pageProperties("clients", clients);
         break;
+    case Destination::Family:
+        page = QVariant::fromValue(Navigator::Page::FamilyScreen);
+        properties = pageProperties("clients", clients);
+        break;
     default:
         break;
     }

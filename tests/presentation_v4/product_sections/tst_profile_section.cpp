@@ -203,7 +203,7 @@ private Q_SLOTS:
         QTest::newRow("favourites") << "quickFavorites" << "pendingPage" << "Избранное" << false << 0;
         QTest::newRow("history") << "quickHistory" << "ratingHub" << "" << false << 0;
         QTest::newRow("leagues") << "quickLeagues" << "leagueCatalogPage" << "" << false << 0;
-        QTest::newRow("family") << "quickFamily" << "pendingPage" << "Семья" << false << 0;
+        QTest::newRow("family") << "quickFamily" << "familyScreen" << "" << false << 0;
         QTest::newRow("settings") << "serviceSettings" << "settingsScreen" << "" << true << 0;
         QTest::newRow("security") << "serviceSecurity" << "securityScreen" << "" << false << 1;
         QTest::newRow("documents") << "serviceLegal" << "legalScreen" << "" << false << 0;

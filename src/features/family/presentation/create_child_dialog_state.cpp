@@ -1,16 +1,31 @@
 #include "features/family/presentation/create_child_dialog_state.h"
 
 #include "core/async/late_answer_guard.h"
-#include "core/network/request_ids.h"
-#include "features/auth/application/auth_controller.h"
+#include "design_system/popup_answer.h"
 #include "features/family/data/family_api.h"
 #include "features/family/data/family_failure.h"
+#include "features/family/presentation/family_session.h"
 #include "features/family/presentation/family_status_copy.h"
 #include "presentation_v4/product_sections/product_format.h"
 
+#include <QQuickItem>
 #include <QRegularExpression>
+#include <QUrl>
 
-CreateChildDialogState::CreateChildDialogState(QObject *parent) : QObject(parent) {}
+namespace {
+
+// Built outside the coroutine: GCC 12 cannot take QStringLiteral in a braced list there.
+QVariantMap pickerProperties(const QDate &start)
+{
+    return {{QStringLiteral("title"), QStringLiteral("Дата рождения ребёнка")},
+            {QStringLiteral("firstDate"), QStringLiteral("1900-01-01")},
+            {QStringLiteral("lastDate"), CreateChildDialogState::birthDateText(QDate::currentDate())},
+            {QStringLiteral("initialDate"), CreateChildDialogState::birthDateText(start)}};
+}
+
+} // namespace
+
+CreateChildDialogState::CreateChildDialogState(QObject *parent) : FamilyFormState(nullptr, parent) {}
 
 void CreateChildDialogState::setInput(QString &field, const QString &text)
 {
@@ -58,25 +73,33 @@ QString CreateChildDialogState::validationError(const QString &name, const QStri
     return {};
 }
 
+void CreateChildDialogState::openBirthDatePicker(QQuickItem *context)
+{
+    if (!busy())
+        pickWithPicker(context);
+}
+
+QCoro::Task<void> CreateChildDialogState::pickWithPicker(QQuickItem *context)
+{
+    const LateAnswerGuard guard(this);
+    const QVariant chosen = co_await showPopupForAnswer(
+        context, QUrl(QStringLiteral("qrc:/Velmora/presentation_v4/product_sections/R4BirthDatePicker.qml")),
+        pickerProperties(pickerStart()));
+    if (guard && chosen.isValid())
+        pickBirthDate(QDate::fromString(chosen.toString(), QStringLiteral("yyyy-MM-dd")));
+}
+
 void CreateChildDialogState::submit()
 {
-    if (m_busy)
+    if (busy())
         return;
     const QString refusal = validationError(m_name, m_city, m_email, m_password, m_birthDate);
     if (!refusal.isEmpty()) {
-        m_error = refusal;
-        Q_EMIT changed();
+        refuse(refusal);
         return;
     }
-    m_busy = true;
-    m_error.clear();
-    const QString signature = QStringList{m_name.trimmed(), m_city.trimmed(), m_email.trimmed(), m_password, m_birthDate}
-                                  .join(QChar(u'\0'));
-    if (signature != m_signature || m_requestId.isEmpty()) {
-        m_signature = signature;
-        m_requestId = newRequestId();
-    }
-    Q_EMIT changed();
+    requestIdFor({m_name.trimmed(), m_city.trimmed(), m_email.trimmed(), m_password, m_birthDate});
+    begin();
     create();
 }
 
@@ -89,30 +112,26 @@ QCoro::Task<void> CreateChildDialogState::create()
     child.password = m_password;
     child.dateOfBirth = m_birthDate;
     child.city = m_city.trimmed();
-    child.requestId = m_requestId;
+    child.requestId = requestId();
     QString error;
     try {
-        if (!m_clients || !m_clients->controller())
-            throw std::runtime_error("no session");
-        const std::shared_ptr<ProductClientSet> set = m_clients->set();
-        const QPointer<AuthController> controller = m_clients->controller();
-        const QString token = co_await controller->validAccessToken();
-        const QJsonObject answer = co_await set->family().createChild(token, child);
+        const FamilySession session = co_await familySession(clients());
+        const QJsonObject answer = co_await session.family().createChild(session.token, child);
         if (!guard)
             co_return;
         m_password.clear();
-        m_signature.clear();
+        forgetSignature();
         Q_EMIT inputsChanged();
-        Q_EMIT created(ProductFormat::text(answer.value(QStringLiteral("childId"))));
+        const QString childId = ProductFormat::text(answer.value(QStringLiteral("childId")));
+        // Answered first: the dialog closes on created, and closing answers nothing more.
+        succeed(childId);
+        Q_EMIT created(childId);
         co_return;
     } catch (const FamilyFailure &failure) {
         error = familyStatusCopy(failure.code());
     } catch (const std::exception &) {
         error = QStringLiteral("Не удалось связаться с сервером. Попробуйте ещё раз.");
     }
-    if (!guard)
-        co_return;
-    m_busy = false;
-    m_error = error;
-    Q_EMIT changed();
+    if (guard)
+        fail(error);
 }

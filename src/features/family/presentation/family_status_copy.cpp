@@ -1,5 +1,7 @@
 #include "features/family/presentation/family_status_copy.h"
 
+#include "features/family/data/family_failure.h"
+
 namespace {
 
 struct Copy {
@@ -38,4 +40,16 @@ QString familyStatusCopy(const QString &code)
             return QString::fromUtf16(copy.sentence);
     }
     return QStringLiteral("Не удалось выполнить действие. Проверьте данные и соединение, затем повторите.");
+}
+
+QString familyFailureCode(std::exception_ptr failure)
+{
+    try {
+        if (failure)
+            std::rethrow_exception(failure);
+    } catch (const FamilyFailure &family) {
+        return family.code();
+    } catch (...) {
+    }
+    return QString::fromLatin1(FamilyFailure::fallbackCode);
 }
