@@ -1,6 +1,6 @@
 // The whole journey through the program's own root against the sandbox service: sign in, open a
 // tournament from the catalogue, enrol, wait in the lobby, be taken into the game, answer every
-// question and reach the result page.
+// question and reach the result page; and watch the live tournament as a spectator.
 
 #include "memory_keychain.h"
 #include "qml_harness.h"
@@ -10,6 +10,7 @@
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "features/gameplay/presentation/live_game_screen_state.h"
+#include "features/gameplay/presentation/spectator_screen_state.h"
 
 #include <QProcess>
 #include <QSet>
@@ -47,6 +48,70 @@ QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const cha
     return nullptr;
 }
 
+// The sandbox on a free port, at a tenth of the normal pace: 2 s questions, the game 1.5 s after
+// enrolment.
+class SandboxRun {
+public:
+    SandboxRun() : m_port(freePort())
+    {
+        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
+                        {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--pace"), QStringLiteral("10")});
+    }
+    ~SandboxRun()
+    {
+        m_process.terminate();
+        m_process.waitForFinished(3000);
+    }
+
+    bool started()
+    {
+        if (!m_process.waitForStarted()) {
+            qWarning("%s", qPrintable(m_process.errorString()));
+            return false;
+        }
+        return QmlHarness::waitFor([&] { return m_process.readAllStandardOutput().contains("listening"); }, 10000);
+    }
+
+    AppConfig config() const
+    {
+        return AppConfig::fromValues(QStringLiteral("test"), QStringLiteral("http://127.0.0.1:%1").arg(m_port),
+                                     QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(m_port));
+    }
+
+private:
+    quint16 m_port;
+    QProcess m_process;
+};
+
+// Loads the program's root, signs in with the demo account and opens a tournament's page from
+// its card in the catalogue.
+bool openTournament(QmlHarness &harness, const QString &tournamentId)
+{
+    if (!harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml"))) {
+        qWarning("%s", qPrintable(harness.lastErrors()));
+        return false;
+    }
+    if (!QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000))
+        return false;
+    harness.settle(300);
+    if (!harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test"))
+        || !harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo"))
+        || !harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))))
+        return false;
+
+    if (!QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000)
+        || !harness.click(harness.findInScene(QStringLiteral("railItem_1"))))
+        return false;
+    QQuickItem *card = nullptr;
+    if (!QmlHarness::waitFor([&] {
+            card = findWith(harness, QStringLiteral("tournamentCard_"), "tournamentId", tournamentId);
+            return card && card->isVisible();
+        }, 10000))
+        return false;
+    return harness.click(card);
+}
+
 } // namespace
 
 class TestTournamentJourney : public QObject {
@@ -54,41 +119,14 @@ class TestTournamentJourney : public QObject {
 private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
-        const quint16 port = freePort();
-        QProcess sandbox;
-        sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        // At a tenth of the normal pace: 2 s questions, the game 1.5 s after enrolment.
-        sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
-                      {QStringLiteral("--port"), QString::number(port), QStringLiteral("--pace"), QStringLiteral("10")});
-        QVERIFY2(sandbox.waitForStarted(), qPrintable(sandbox.errorString()));
-        QVERIFY(QmlHarness::waitFor([&] { return sandbox.readAllStandardOutput().contains("listening"); }, 10000));
-
+        SandboxRun run;
+        QVERIFY(run.started());
         TestPlatform platform;
-        const QString base = QStringLiteral("http://127.0.0.1:%1").arg(port);
-        const AppConfig config = AppConfig::fromValues(QStringLiteral("test"), base,
-                                                       QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(port));
-        AppDependencies dependencies(config);
+        AppDependencies dependencies(run.config());
         DependenciesScope::instance()->setDependencies(&dependencies);
         {
             QmlHarness harness;
-            QVERIFY2(harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml")), qPrintable(harness.lastErrors()));
-
-            // Sign in with the demo account.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000));
-            harness.settle(300);
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test")));
-            QVERIFY(harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo")));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
-
-            // The catalogue, and the tournament's page from its card.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("railItem_1"))));
-            QQuickItem *card = nullptr;
-            QVERIFY(QmlHarness::waitFor([&] {
-                card = findWith(harness, QStringLiteral("tournamentCard_"), "tournamentId", QStringLiteral("t-autumn-cup"));
-                return card && card->isVisible();
-            }, 10000));
-            QVERIFY(harness.click(card));
+            QVERIFY(openTournament(harness, QStringLiteral("t-autumn-cup")));
             QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailMain"); }, 10000));
             harness.settle(100);
             QQuickItem *enrol = harness.findInScene(QStringLiteral("detailMain"));
@@ -124,8 +162,39 @@ private Q_SLOTS:
             qInfo("answered %d questions", int(answered.size()));
         }
         DependenciesScope::instance()->setDependencies(nullptr);
-        sandbox.terminate();
-        sandbox.waitForFinished(3000);
+    }
+
+    void watchTheLiveTournamentFollowTheGame()
+    {
+        SandboxRun run;
+        QVERIFY(run.started());
+        TestPlatform platform;
+        AppDependencies dependencies(run.config());
+        DependenciesScope::instance()->setDependencies(&dependencies);
+        {
+            QmlHarness harness;
+            QVERIFY(openTournament(harness, QStringLiteral("t-live-history")));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailSpectator"); }, 10000));
+            QVERIFY(harness.click(harness.findInScene(QStringLiteral("detailSpectator"))));
+            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "spectatorScreen"); }, 10000));
+            auto *spectator = harness.findInScene(QStringLiteral("spectatorScreen"))->findChild<SpectatorScreenState *>();
+            QVERIFY(spectator);
+
+            // A question with its leaders, then the game moves on to another phase or question.
+            const auto scored = [&] {
+                return spectator->hasQuestion() && spectator->hasLeaders()
+                    && spectator->leaders().first().toMap().value(QStringLiteral("score")).toString() != QStringLiteral("0");
+            };
+            QVERIFY(QmlHarness::waitFor(scored, 30000));
+            QVERIFY(spectator->synchronized());
+            QCOMPARE(spectator->leaders().size(), 5);
+            const QString first = spectator->phaseText() + spectator->questionText();
+            harness.settle(100);
+            harness.screenshot(QStringLiteral("spectator_sandbox"));
+            QVERIFY(QmlHarness::waitFor([&] { return spectator->phaseText() + spectator->questionText() != first; }, 15000));
+            QCOMPARE(spectator->statusTitle(), QStringLiteral("Трансляция турнира"));
+        }
+        DependenciesScope::instance()->setDependencies(nullptr);
     }
 };
 
