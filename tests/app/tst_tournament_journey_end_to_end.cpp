@@ -17,6 +17,8 @@
 #include <QTcpServer>
 #include <QtTest>
 
+#include <memory>
+
 namespace {
 
 quint16 freePort()
@@ -48,69 +50,76 @@ QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const cha
     return nullptr;
 }
 
-// The sandbox on a free port, at a tenth of the normal pace: 2 s questions, the game 1.5 s after
-// enrolment.
-class SandboxRun {
+// The program's root against the sandbox on a free port, at a tenth of the normal pace: 2 s
+// questions, the game 1.5 s after enrolment.
+class ProgramRun {
 public:
-    SandboxRun() : m_port(freePort())
+    ProgramRun()
+        : m_port(freePort()),
+          m_dependencies(AppConfig::fromValues(QStringLiteral("test"), QStringLiteral("http://127.0.0.1:%1").arg(m_port),
+                                               QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(m_port)))
     {
-        m_process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
+        m_sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
                         {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--pace"), QStringLiteral("10")});
+        DependenciesScope::instance()->setDependencies(&m_dependencies);
     }
-    ~SandboxRun()
+    ~ProgramRun()
     {
-        m_process.terminate();
-        m_process.waitForFinished(3000);
+        m_harness.reset();
+        DependenciesScope::instance()->setDependencies(nullptr);
+        m_sandbox.terminate();
+        m_sandbox.waitForFinished(3000);
     }
 
     bool started()
     {
-        if (!m_process.waitForStarted()) {
-            qWarning("%s", qPrintable(m_process.errorString()));
+        if (!m_sandbox.waitForStarted()) {
+            qWarning("%s", qPrintable(m_sandbox.errorString()));
             return false;
         }
-        return QmlHarness::waitFor([&] { return m_process.readAllStandardOutput().contains("listening"); }, 10000);
+        return QmlHarness::waitFor([&] { return m_sandbox.readAllStandardOutput().contains("listening"); }, 10000);
     }
 
-    AppConfig config() const
+    QmlHarness &harness() { return *m_harness; }
+
+    // Loads the root, signs in with the demo account and opens a tournament's page from its card
+    // in the catalogue.
+    bool openTournament(const QString &tournamentId)
     {
-        return AppConfig::fromValues(QStringLiteral("test"), QStringLiteral("http://127.0.0.1:%1").arg(m_port),
-                                     QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(m_port));
+        m_harness = std::make_unique<QmlHarness>();
+        QmlHarness &harness = *m_harness;
+        if (!harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml"))) {
+            qWarning("%s", qPrintable(harness.lastErrors()));
+            return false;
+        }
+        if (!QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000))
+            return false;
+        harness.settle(300);
+        if (!harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test"))
+            || !harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo"))
+            || !harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))))
+            return false;
+
+        if (!QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000)
+            || !harness.click(harness.findInScene(QStringLiteral("railItem_1"))))
+            return false;
+        QQuickItem *card = nullptr;
+        if (!QmlHarness::waitFor([&] {
+                card = findWith(harness, QStringLiteral("tournamentCard_"), "tournamentId", tournamentId);
+                return card && card->isVisible();
+            }, 10000))
+            return false;
+        return harness.click(card);
     }
 
 private:
     quint16 m_port;
-    QProcess m_process;
+    QProcess m_sandbox;
+    TestPlatform m_platform;
+    AppDependencies m_dependencies;
+    std::unique_ptr<QmlHarness> m_harness;
 };
-
-// Loads the program's root, signs in with the demo account and opens a tournament's page from
-// its card in the catalogue.
-bool openTournament(QmlHarness &harness, const QString &tournamentId)
-{
-    if (!harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml"))) {
-        qWarning("%s", qPrintable(harness.lastErrors()));
-        return false;
-    }
-    if (!QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000))
-        return false;
-    harness.settle(300);
-    if (!harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test"))
-        || !harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo"))
-        || !harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))))
-        return false;
-
-    if (!QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000)
-        || !harness.click(harness.findInScene(QStringLiteral("railItem_1"))))
-        return false;
-    QQuickItem *card = nullptr;
-    if (!QmlHarness::waitFor([&] {
-            card = findWith(harness, QStringLiteral("tournamentCard_"), "tournamentId", tournamentId);
-            return card && card->isVisible();
-        }, 10000))
-        return false;
-    return harness.click(card);
-}
 
 } // namespace
 
@@ -119,82 +128,70 @@ class TestTournamentJourney : public QObject {
 private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
-        SandboxRun run;
+        ProgramRun run;
         QVERIFY(run.started());
-        TestPlatform platform;
-        AppDependencies dependencies(run.config());
-        DependenciesScope::instance()->setDependencies(&dependencies);
-        {
-            QmlHarness harness;
-            QVERIFY(openTournament(harness, QStringLiteral("t-autumn-cup")));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailMain"); }, 10000));
-            harness.settle(100);
-            QQuickItem *enrol = harness.findInScene(QStringLiteral("detailMain"));
-            QCOMPARE(enrol->property("label").toString(), QStringLiteral("Участвовать"));
-            QVERIFY(harness.click(enrol->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
+        QVERIFY(run.openTournament(QStringLiteral("t-autumn-cup")));
+        QmlHarness &harness = run.harness();
+        QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailMain"); }, 10000));
+        harness.settle(100);
+        QQuickItem *enrol = harness.findInScene(QStringLiteral("detailMain"));
+        QCOMPARE(enrol->property("label").toString(), QStringLiteral("Участвовать"));
+        QVERIFY(harness.click(enrol->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))));
 
-            // The lobby, until the game takes its place.
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "tournamentLobby"); }, 10000));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "liveGameScreen"); }, 30000));
-            auto *game = harness.findInScene(QStringLiteral("liveGameScreen"))->findChild<LiveGameScreenState *>();
-            QVERIFY(game);
-            QCOMPARE(game->tournamentId(), QStringLiteral("t-autumn-cup"));
+        // The lobby, until the game takes its place.
+        QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "tournamentLobby"); }, 10000));
+        QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "liveGameScreen"); }, 30000));
+        auto *game = harness.findInScene(QStringLiteral("liveGameScreen"))->findChild<LiveGameScreenState *>();
+        QVERIFY(game);
+        QCOMPARE(game->tournamentId(), QStringLiteral("t-autumn-cup"));
 
-            // Every question: the first option, sent; until the result page.
-            QSet<QString> answered;
-            QVERIFY(QmlHarness::waitFor([&] {
-                if (shown(harness, "liveResult"))
-                    return true;
-                const QString question = game->questionText();
-                if (!question.isEmpty() && !answered.contains(question) && game->optionsEnabled()) {
-                    QQuickItem *option = harness.findInScene(QStringLiteral("liveOption0"));
-                    if (option && harness.click(option)) {
-                        QQuickItem *send = harness.findInScene(QStringLiteral("liveAction"));
-                        if (game->actionEnabled() && send
-                            && harness.click(send->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))))
-                            answered.insert(question);
-                    }
+        // Every question: the first option, sent; until the result page.
+        QSet<QString> answered;
+        QVERIFY(QmlHarness::waitFor([&] {
+            if (shown(harness, "liveResult"))
+                return true;
+            const QString question = game->questionText();
+            if (!question.isEmpty() && !answered.contains(question) && game->optionsEnabled()) {
+                QQuickItem *option = harness.findInScene(QStringLiteral("liveOption0"));
+                if (option && harness.click(option)) {
+                    QQuickItem *send = harness.findInScene(QStringLiteral("liveAction"));
+                    if (game->actionEnabled() && send
+                        && harness.click(send->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))))
+                        answered.insert(question);
                 }
-                return false;
-            }, 90000));
-            QVERIFY2(!answered.isEmpty(), "no question was answered");
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
-            qInfo("answered %d questions", int(answered.size()));
-        }
-        DependenciesScope::instance()->setDependencies(nullptr);
+            }
+            return false;
+        }, 90000));
+        QVERIFY2(!answered.isEmpty(), "no question was answered");
+        QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "resultPlace"); }, 10000));
+        qInfo("answered %d questions", int(answered.size()));
     }
 
     void watchTheLiveTournamentFollowTheGame()
     {
-        SandboxRun run;
+        ProgramRun run;
         QVERIFY(run.started());
-        TestPlatform platform;
-        AppDependencies dependencies(run.config());
-        DependenciesScope::instance()->setDependencies(&dependencies);
-        {
-            QmlHarness harness;
-            QVERIFY(openTournament(harness, QStringLiteral("t-live-history")));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailSpectator"); }, 10000));
-            QVERIFY(harness.click(harness.findInScene(QStringLiteral("detailSpectator"))));
-            QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "spectatorScreen"); }, 10000));
-            auto *spectator = harness.findInScene(QStringLiteral("spectatorScreen"))->findChild<SpectatorScreenState *>();
-            QVERIFY(spectator);
+        QVERIFY(run.openTournament(QStringLiteral("t-live-history")));
+        QmlHarness &harness = run.harness();
+        QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailSpectator"); }, 10000));
+        QVERIFY(harness.click(harness.findInScene(QStringLiteral("detailSpectator"))));
+        QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "spectatorScreen"); }, 10000));
+        auto *spectator = harness.findInScene(QStringLiteral("spectatorScreen"))->findChild<SpectatorScreenState *>();
+        QVERIFY(spectator);
 
-            // A question with its leaders, then the game moves on to another phase or question.
-            const auto scored = [&] {
-                return spectator->hasQuestion() && spectator->hasLeaders()
-                    && spectator->leaders().first().toMap().value(QStringLiteral("score")).toString() != QStringLiteral("0");
-            };
-            QVERIFY(QmlHarness::waitFor(scored, 30000));
-            QVERIFY(spectator->synchronized());
-            QCOMPARE(spectator->leaders().size(), 5);
-            const QString first = spectator->phaseText() + spectator->questionText();
-            harness.settle(100);
-            harness.screenshot(QStringLiteral("spectator_sandbox"));
-            QVERIFY(QmlHarness::waitFor([&] { return spectator->phaseText() + spectator->questionText() != first; }, 15000));
-            QCOMPARE(spectator->statusTitle(), QStringLiteral("Трансляция турнира"));
-        }
-        DependenciesScope::instance()->setDependencies(nullptr);
+        // A question with its leaders, then the game moves on to another phase or question.
+        const auto scored = [&] {
+            return spectator->hasQuestion() && spectator->hasLeaders()
+                && spectator->leaders().first().toMap().value(QStringLiteral("score")).toString() != QStringLiteral("0");
+        };
+        QVERIFY(QmlHarness::waitFor(scored, 30000));
+        QVERIFY(QmlHarness::waitFor([&] { return spectator->synchronized(); }, 10000));
+        QCOMPARE(spectator->leaders().size(), 5);
+        const QString first = spectator->phaseText() + spectator->questionText();
+        harness.settle(100);
+        harness.screenshot(QStringLiteral("spectator_sandbox"));
+        QVERIFY(QmlHarness::waitFor([&] { return spectator->phaseText() + spectator->questionText() != first; }, 15000));
+        QCOMPARE(spectator->statusTitle(), QStringLiteral("Трансляция турнира"));
     }
 };
 

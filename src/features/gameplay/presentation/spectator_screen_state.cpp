@@ -15,14 +15,6 @@ const QString kPhase = QStringLiteral("phase");
 const QString kQuestion = QStringLiteral("question");
 const QString kLeaderboard = QStringLiteral("leaderboard");
 
-// Copied into the coroutine frame, so that the token outlives the caller's function object.
-QCoro::Task<QString> tokenFrom(QPointer<AuthController> controller)
-{
-    if (!controller)
-        throw std::runtime_error("no session controller");
-    co_return co_await controller->validAccessToken();
-}
-
 // The first key that is present, else the second.
 QJsonValue eitherOf(const QJsonObject &object, const QString &key, const QString &fallbackKey)
 {
@@ -54,18 +46,7 @@ SpectatorScreenState::SpectatorScreenState(QObject *parent) : TournamentPageStat
 
 SpectatorScreenState::~SpectatorScreenState() { end(); }
 
-void SpectatorScreenState::setTokenFunction(TokenFunction tokens)
-{
-    m_tokens = std::move(tokens);
-    Q_EMIT inputsChanged();
-}
-
-SpectatorScreenState::TokenFunction SpectatorScreenState::tokens() const
-{
-    if (m_tokens)
-        return m_tokens;
-    return [controller = m_controller] { return tokenFrom(controller); };
-}
+AccessTokenFunction SpectatorScreenState::tokens() const { return guardedTokenFunction(m_controller, m_controller); }
 
 void SpectatorScreenState::start()
 {
@@ -81,27 +62,17 @@ void SpectatorScreenState::end()
         return;
     m_ended = true;
     m_retry.reset();
-    dropManager();
+    retireRealtimeManager(m_manager, this);
 }
 
 bool SpectatorScreenState::retryPending() const { return m_retry && m_retry->isActive(); }
-
-void SpectatorScreenState::dropManager()
-{
-    if (!m_manager)
-        return;
-    m_manager->disconnect(this);
-    m_manager->stop();
-    // Not deleted inside one of its own signals.
-    m_manager.release()->deleteLater();
-}
 
 QCoro::Task<void> SpectatorScreenState::connectOnce()
 {
     QPointer<SpectatorScreenState> self(this);
     const auto gone = [&] { return !self || m_ended; };
     try {
-        const TokenFunction tokenFunction = tokens();
+        const AccessTokenFunction tokenFunction = tokens();
         const QString token = co_await tokenFunction();
         if (gone())
             co_return;
@@ -119,7 +90,7 @@ QCoro::Task<void> SpectatorScreenState::connectOnce()
         auto manager = std::make_unique<RealtimeManager>(QStringLiteral("spectator:") + m_id,
                                                          std::make_shared<MemoryRealtimeCursorStore>(), tokens(),
                                                          api->config().webSocketUrl());
-        dropManager();
+        retireRealtimeManager(m_manager, this);
         m_manager = std::move(manager);
         connect(m_manager.get(), &RealtimeManager::events, this, &SpectatorScreenState::onEvent);
         // The status line follows the connection, so that a lost one never reads as synchronised.

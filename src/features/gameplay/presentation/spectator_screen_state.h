@@ -12,7 +12,6 @@
 
 #include <QCoro/QCoroTask>
 
-#include <functional>
 #include <memory>
 
 class ClockTimer;
@@ -24,7 +23,7 @@ class RealtimeManager;
 // the page is shown; once started, connection losses are the realtime client's own business.
 //
 // Made by SpectatorScreen.qml, which sets controller, tournamentApi and tournamentId; it starts
-// once the component is complete. C++ may set the seams and call start() instead.
+// once the component is complete.
 class SpectatorScreenState : public TournamentPageState {
     Q_OBJECT
     QML_ELEMENT
@@ -44,8 +43,6 @@ class SpectatorScreenState : public TournamentPageState {
     Q_PROPERTY(QString announcement READ announcement NOTIFY changed)
 
 public:
-    using TokenFunction = std::function<QCoro::Task<QString>()>;
-
     static constexpr qint64 retryMs = 3000;
     static constexpr int leaderCount = 5;
 
@@ -56,11 +53,8 @@ public:
     explicit SpectatorScreenState(QObject *parent = nullptr);
     ~SpectatorScreenState() override;
 
-    // Replaces the controller as the source of tokens.
-    void setTokenFunction(TokenFunction tokens);
-
     // The first attempt. Runs once.
-    Q_INVOKABLE void start() override;
+    void start() override;
     // The page is gone: no retry, no event, no connection from now on.
     void end();
 
@@ -89,12 +83,10 @@ private:
     QCoro::Task<void> connectOnce();
     void onEvent(const RealtimeEvent &event);
     void scheduleRetry();
-    void dropManager();
     void redraw();
     QString currentPhaseLabel() const;
-    TokenFunction tokens() const;
-
-    TokenFunction m_tokens;
+    // The controller's, for the watch request and every realtime connection.
+    AccessTokenFunction tokens() const;
 
     bool m_failed = false;
     std::unique_ptr<ClockTimer> m_retry;

@@ -1,81 +1,34 @@
-#include "../../auth/auth_fixture.h"
-#include "fake_realtime_service.h"
-#include "fake_service.h"
-#include "manual_clock.h"
-#include "memory_keychain.h"
-#include "qml_harness.h"
-#include "task_wait.h"
+#include "../../../presentation_v4/features/tournaments/tournament_page_fixture.h"
 
 #include "core/realtime/realtime_manager.h"
-#include "features/auth/application/auth_controller.h"
 #include "features/gameplay/presentation/spectator_screen_state.h"
-#include "features/tournaments/data/tournament_api.h"
-
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QtTest>
 
 namespace {
 
-// The page of one tournament whose id needs encoding, against the fake service and the fake
-// realtime service, with a signed-in controller and the manual clock.
-struct SpectatorFixture {
-    static inline const QString id = QStringLiteral("t/1");
-    static inline const QString watchPath = QStringLiteral("/v1/player/tournaments/t%2F1/watch");
-    static inline const QString stream = QStringLiteral("spectator:t/1");
+// The spectator page of the fixture's tournament, pushed on the page stack.
+struct SpectatorFixture : TournamentPageFixture {
+    static inline const QString watchPath = QStringLiteral("/v1/player/tournaments/t1/watch");
+    static inline const QString stream = QStringLiteral("spectator:t1");
 
-    ManualClock clock;
-    TestPlatform platform;
-    FakeService http;
-    FakeRealtimeService realtime;
-    AppConfig config = AppConfig::fromValues(QStringLiteral("test"), http.baseUrl().toString(), realtime.url().toString());
-    AuthController controller{std::make_shared<AuthApi>(config), SecureSessionStore()};
-    TournamentApi api{config};
-    std::unique_ptr<QmlHarness> harness;
+    SpectatorFixture() { service.setAnswer("POST", watchPath, FakeResponse::json(R"({"streamId":"spectator:t1"})")); }
 
-    SpectatorFixture()
+    bool openPage() { return open(Navigator::Page::SpectatorScreen); }
+    // Pops the page and waits until it is gone.
+    bool closePage()
     {
-        clock.install();
-        http.setAnswer("POST", QStringLiteral("/v1/auth/login"),
-                       FakeResponse::json(tokenAnswer(QStringLiteral("tok"), QStringLiteral("R1"),
-                                                      QDateTime::currentMSecsSinceEpoch() + 3600000)));
-        waitTask(controller.login(QStringLiteral("kid@example.org"), QStringLiteral("pw")));
-        http.clearScripts();
-        http.clearRequests();
-        http.setAnswer("POST", watchPath, FakeResponse::json(R"({"streamId":"spectator:t/1"})"));
+        const QPointer<QQuickItem> page = top();
+        Navigator::instance()->pop();
+        return QmlHarness::waitFor([&] { return !page; });
     }
 
-    ~SpectatorFixture()
+    SpectatorScreenState *state() const
     {
-        harness.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        Clock::setCurrent(nullptr);
+        QQuickItem *page = item(QStringLiteral("spectatorScreen"));
+        return page ? page->findChild<SpectatorScreenState *>(QStringLiteral("spectatorState")) : nullptr;
     }
-
-    bool open()
-    {
-        harness = std::make_unique<QmlHarness>();
-        return harness->loadModuleFile(QStringLiteral("features/gameplay/presentation/SpectatorScreen.qml"),
-                                       {{QStringLiteral("controller"), QVariant::fromValue(&controller)},
-                                        {QStringLiteral("tournamentApi"), QVariant::fromValue(&api)},
-                                        {QStringLiteral("tournamentId"), id}});
-    }
-
-    SpectatorScreenState *state() const { return harness->find<SpectatorScreenState>(QStringLiteral("spectatorState")); }
-    int watches() const { return int(http.requestsTo(watchPath).size()); }
-    QString text(const QString &name) const
-    {
-        QQuickItem *item = harness->findInScene(name);
-        return item ? item->property("text").toString() : QStringLiteral("<none>");
-    }
-    bool shows(const QString &name) const
-    {
-        QQuickItem *item = harness->findInScene(name);
-        return item && item->isVisible();
-    }
+    int watches() const { return count(watchPath); }
     bool live() const { return state()->manager() && state()->manager()->phase() == RealtimePhase::live; }
     bool waitLive() { return QmlHarness::waitFor([&] { return live() && state()->synchronized(); }); }
-    void settle(int ms = 40) { QTest::qWait(ms); }
 
     // The streams of the last connection's first subscription.
     QJsonArray subscribed() const
@@ -119,14 +72,14 @@ private Q_SLOTS:
     void followsTheStreamEachPayloadReplacingTheState()
     {
         SpectatorFixture f;
-        QVERIFY(f.open());
+        QVERIFY(f.openPage());
         QVERIFY(f.waitLive());
 
-        const RecordedRequest watch = f.http.requestsTo(f.watchPath).first();
+        const RecordedRequest watch = f.service.requestsTo(f.watchPath).value(0);
         QCOMPARE(watch.method, QByteArray("POST"));
         QCOMPARE(watch.header("authorization"), QByteArray("Bearer tok"));
         QCOMPARE(watch.body, QByteArray("{}"));
-        QCOMPARE(f.state()->manager()->scope(), QStringLiteral("spectator:t/1"));
+        QCOMPARE(f.state()->manager()->scope(), QStringLiteral("spectator:t1"));
         QCOMPARE(f.subscribed(), (QJsonArray{QJsonObject{{"streamId", f.stream}, {"afterSequence", 0}}}));
 
         // Before the first event.
@@ -157,7 +110,7 @@ private Q_SLOTS:
         QVERIFY(f.shows("spectatorLeadersTitle"));
         QStringList scores;
         for (int i = 0; i < 8; ++i) {
-            QQuickItem *card = f.harness->findInScene(QStringLiteral("spectatorLeader%1").arg(i));
+            QQuickItem *card = f.item(QStringLiteral("spectatorLeader%1").arg(i));
             if (!card)
                 break;
             scores << card->findChild<QQuickItem *>(QStringLiteral("spectatorLeaderScore"))->property("text").toString();
@@ -177,7 +130,7 @@ private Q_SLOTS:
         f.settle();
         QVERIFY(f.state()->leaders().isEmpty());
         QVERIFY(!f.shows("spectatorLeadersTitle"));
-        QVERIFY(!f.harness->findInScene("spectatorLeader0"));
+        QVERIFY(!f.item("spectatorLeader0"));
         QVERIFY(f.shows("spectatorWaiting"));
 
         // A question without a text, then a phase the page does not know with the results.
@@ -191,7 +144,7 @@ private Q_SLOTS:
         QVERIFY(f.shows("spectatorWaiting"));
 
         // Only the watch request went over HTTP, only the client's own messages over the stream.
-        QCOMPARE(f.http.requests().size(), 1);
+        QCOMPARE(f.service.requests().size(), f.watches());
         QStringList types;
         for (const QJsonObject &message : f.realtime.last()->messages())
             types << message.value("type").toString();
@@ -202,9 +155,9 @@ private Q_SLOTS:
     void aFailedAttemptIsRepeatedEvery3sUntilOneSucceeds()
     {
         SpectatorFixture f;
-        f.http.enqueue("POST", f.watchPath, FakeResponse::json(503, R"({"code":"UNAVAILABLE"})"));
-        f.http.enqueue("POST", f.watchPath, FakeResponse::json(R"({"streamId":42})"));
-        QVERIFY(f.open());
+        f.service.enqueue("POST", f.watchPath, FakeResponse::json(503, R"({"code":"UNAVAILABLE"})"));
+        f.service.enqueue("POST", f.watchPath, FakeResponse::json(R"({"streamId":42})"));
+        QVERIFY(f.openPage());
         QVERIFY(QmlHarness::waitFor([&] { return f.state()->failed() && f.state()->retryPending(); }));
         f.settle();
         QCOMPARE(f.text("spectatorStatusTitle"), QStringLiteral("Восстанавливаем эфир"));
@@ -240,22 +193,22 @@ private Q_SLOTS:
     void nothingIsRepeatedOnceThePageIsGone()
     {
         SpectatorFixture f;
-        f.http.setAnswer("POST", f.watchPath, FakeResponse::json(500, "{}"));
-        QVERIFY(f.open());
+        f.service.setAnswer("POST", f.watchPath, FakeResponse::json(500, "{}"));
+        QVERIFY(f.openPage());
         QVERIFY(QmlHarness::waitFor([&] { return f.state()->retryPending(); }));
         f.clock.advance(SpectatorScreenState::retryMs);
         QVERIFY(QmlHarness::waitFor([&] { return f.watches() == 2 && f.state()->retryPending(); }));
-        f.harness.reset();
+        QVERIFY(f.closePage());
         f.clock.advance(10 * SpectatorScreenState::retryMs);
         f.settle();
         QCOMPARE(f.watches(), 2);
 
         // An attempt still running when the page goes away makes no realtime client.
-        f.http.setAnswer("POST", f.watchPath, FakeResponse::held());
-        QVERIFY(f.open());
-        QVERIFY(QmlHarness::waitFor([&] { return f.http.heldCount() == 1; }));
-        f.harness.reset();
-        QVERIFY(f.http.release(FakeResponse::json(R"({"streamId":"spectator:t/1"})")));
+        f.service.setAnswer("POST", f.watchPath, FakeResponse::held());
+        QVERIFY(f.openPage());
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() == 1; }));
+        QVERIFY(f.closePage());
+        QVERIFY(f.service.release(FakeResponse::json(R"({"streamId":"spectator:t1"})")));
         f.settle(100);
         f.clock.advance(10 * SpectatorScreenState::retryMs);
         f.settle();
@@ -272,7 +225,7 @@ private Q_SLOTS:
             if (message.value("type").toString() == QLatin1String("stream.subscribe") && !questions.isEmpty())
                 connection->sendSnapshot(f.stream, 9, {{"phase", "QUESTION"}, {"question", QJsonObject{{"text", questions.takeFirst()}}}});
         });
-        QVERIFY(f.open());
+        QVERIFY(f.openPage());
         QVERIFY(f.waitLive());
         QVERIFY(QmlHarness::waitFor([&] { return f.text("spectatorQuestion") == QStringLiteral("Что измеряет термометр?"); }));
 
