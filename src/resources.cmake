@@ -88,6 +88,9 @@ foreach(tier IN ITEMS novice bronze silver gold elite diamond legendary)
   velmora_render_svg(assets/league_badges/${tier}.png 256 256)
 endforeach()
 
+# The ticket of the live subscription offer, drawn at twice its 80 x 108 size.
+velmora_render_svg(assets/figma_rollout/SCR-016/ticket.png 160 216)
+
 qt_add_resources(App velmora_pictures
   PREFIX /Velmora
   BASE ${VELMORA_RENDERED_DIR}

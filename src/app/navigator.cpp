@@ -99,6 +99,8 @@ QUrl Navigator::pageUrl(Page page)
     case Page::LeagueCatalogPage: return file("features/ratings/presentation/LeagueCatalogPage.qml");
     case Page::LeagueLeaderboardPage: return file("features/ratings/presentation/LeagueLeaderboardPage.qml");
     case Page::SeasonCatalog: return file("features/ratings/presentation/R4SeasonCatalog.qml");
+    case Page::PracticeScreen: return file("features/practice/presentation/PracticeScreen.qml");
+    case Page::LiveSubscriptionScreen: return file("features/billing/presentation/LiveSubscriptionScreen.qml");
     }
     return {};
 }

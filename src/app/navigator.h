@@ -52,6 +52,8 @@ public:
         LeagueCatalogPage,
         LeagueLeaderboardPage,
         SeasonCatalog,
+        PracticeScreen,
+        LiveSubscriptionScreen,
     };
     Q_ENUM(Page)
 

@@ -2,39 +2,16 @@
 // tournament from the catalogue, enrol, wait in the lobby, be taken into the game, answer every
 // question and reach the result page; and watch the live tournament as a spectator.
 
-#include "memory_keychain.h"
-#include "qml_harness.h"
+#include "sandbox_testing.h"
 
-#include "app/navigator.h"
-#include "core/config/app_config.h"
-#include "core/di/app_dependencies.h"
-#include "core/di/dependencies_scope.h"
 #include "features/gameplay/presentation/live_game_screen_state.h"
 #include "features/gameplay/presentation/spectator_screen_state.h"
 
-#include <QProcess>
 #include <QSet>
-#include <QTcpServer>
 #include <QtTest>
 
-#include <memory>
-
 namespace {
-
-quint16 freePort()
-{
-    QTcpServer probe;
-    probe.listen(QHostAddress::LocalHost, 0);
-    return probe.serverPort();
-}
-
-// Shown, and no page move running (the page stack takes no input while it moves).
-bool shown(const QmlHarness &harness, const QString &name)
-{
-    QQuickItem *item = harness.findInScene(name);
-    QQuickItem *stack = Navigator::instance()->stack();
-    return item && item->isVisible() && !(stack && stack->property("busy").toBool());
-}
+using SandboxTesting::shown;
 
 // The first item in the scene whose objectName starts with prefix and whose property has value.
 QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const char *property, const QVariant &value)
@@ -50,76 +27,30 @@ QQuickItem *findWith(const QmlHarness &harness, const QString &prefix, const cha
     return nullptr;
 }
 
-// The program's root against the sandbox on a free port, at a tenth of the normal pace: 2 s
-// questions, the game 1.5 s after enrolment.
-class ProgramRun {
-public:
-    ProgramRun()
-        : m_port(freePort()),
-          m_dependencies(AppConfig::fromValues(QStringLiteral("test"), QStringLiteral("http://127.0.0.1:%1").arg(m_port),
-                                               QStringLiteral("ws://127.0.0.1:%1/v1/realtime").arg(m_port)))
-    {
-        m_sandbox.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_sandbox.start(QCoreApplication::applicationDirPath() + QStringLiteral("/velmora-sandbox"),
-                        {QStringLiteral("--port"), QString::number(m_port), QStringLiteral("--pace"), QStringLiteral("10")});
-        DependenciesScope::instance()->setDependencies(&m_dependencies);
+// Loads the program's root, signs in with the demo account and opens a tournament's page from
+// its card in the catalogue.
+bool openTournament(QmlHarness &harness, const QString &tournamentId)
+{
+    if (!harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml"))) {
+        qWarning("%s", qPrintable(harness.lastErrors()));
+        return false;
     }
-    ~ProgramRun()
-    {
-        m_harness.reset();
-        DependenciesScope::instance()->setDependencies(nullptr);
-        m_sandbox.terminate();
-        m_sandbox.waitForFinished(3000);
-    }
+    if (!SandboxTesting::signInAsDemo(harness))
+        return false;
+    if (!QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000)
+        || !harness.click(harness.findInScene(QStringLiteral("railItem_1"))))
+        return false;
+    QQuickItem *card = nullptr;
+    if (!QmlHarness::waitFor([&] {
+            card = findWith(harness, QStringLiteral("tournamentCard_"), "tournamentId", tournamentId);
+            return card && card->isVisible();
+        }, 10000))
+        return false;
+    return harness.click(card);
+}
 
-    bool started()
-    {
-        if (!m_sandbox.waitForStarted()) {
-            qWarning("%s", qPrintable(m_sandbox.errorString()));
-            return false;
-        }
-        return QmlHarness::waitFor([&] { return m_sandbox.readAllStandardOutput().contains("listening"); }, 10000);
-    }
-
-    QmlHarness &harness() { return *m_harness; }
-
-    // Loads the root, signs in with the demo account and opens a tournament's page from its card
-    // in the catalogue.
-    bool openTournament(const QString &tournamentId)
-    {
-        m_harness = std::make_unique<QmlHarness>();
-        QmlHarness &harness = *m_harness;
-        if (!harness.loadModuleFile(QStringLiteral("app/VelmoraApp.qml"))) {
-            qWarning("%s", qPrintable(harness.lastErrors()));
-            return false;
-        }
-        if (!QmlHarness::waitFor([&] { return shown(harness, "authCard") && shown(harness, "emailField"); }, 15000))
-            return false;
-        harness.settle(300);
-        if (!harness.type(harness.findInScene(QStringLiteral("emailField")), QStringLiteral("demo@velmora.test"))
-            || !harness.type(harness.findInScene(QStringLiteral("passwordField")), QStringLiteral("velmora-demo"))
-            || !harness.click(harness.findInScene(QStringLiteral("cardAction"))->findChild<QQuickItem *>(QStringLiteral("r4ActionButton"))))
-            return false;
-
-        if (!QmlHarness::waitFor([&] { return shown(harness, "railItem_1"); }, 10000)
-            || !harness.click(harness.findInScene(QStringLiteral("railItem_1"))))
-            return false;
-        QQuickItem *card = nullptr;
-        if (!QmlHarness::waitFor([&] {
-                card = findWith(harness, QStringLiteral("tournamentCard_"), "tournamentId", tournamentId);
-                return card && card->isVisible();
-            }, 10000))
-            return false;
-        return harness.click(card);
-    }
-
-private:
-    quint16 m_port;
-    QProcess m_sandbox;
-    TestPlatform m_platform;
-    AppDependencies m_dependencies;
-    std::unique_ptr<QmlHarness> m_harness;
-};
+// At a tenth of the normal pace: 2 s questions, the game 1.5 s after enrolment.
+const QStringList kPace{QStringLiteral("--pace"), QStringLiteral("10")};
 
 } // namespace
 
@@ -128,10 +59,10 @@ class TestTournamentJourney : public QObject {
 private Q_SLOTS:
     void signInEnrolWaitPlayAndSeeTheResult()
     {
-        ProgramRun run;
-        QVERIFY(run.started());
-        QVERIFY(run.openTournament(QStringLiteral("t-autumn-cup")));
-        QmlHarness &harness = run.harness();
+        SandboxTesting::Session session(kPace);
+        QVERIFY2(session.started(), qPrintable(session.sandbox.errorString()));
+        QmlHarness harness;
+        QVERIFY(openTournament(harness, QStringLiteral("t-autumn-cup")));
         QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailMain"); }, 10000));
         harness.settle(100);
         QQuickItem *enrol = harness.findInScene(QStringLiteral("detailMain"));
@@ -169,17 +100,17 @@ private Q_SLOTS:
 
     void watchTheLiveTournamentFollowTheGame()
     {
-        ProgramRun run;
-        QVERIFY(run.started());
-        QVERIFY(run.openTournament(QStringLiteral("t-live-history")));
-        QmlHarness &harness = run.harness();
+        SandboxTesting::Session session(kPace);
+        QVERIFY2(session.started(), qPrintable(session.sandbox.errorString()));
+        QmlHarness harness;
+        QVERIFY(openTournament(harness, QStringLiteral("t-live-history")));
         QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "detailSpectator"); }, 10000));
         QVERIFY(harness.click(harness.findInScene(QStringLiteral("detailSpectator"))));
         QVERIFY(QmlHarness::waitFor([&] { return shown(harness, "spectatorScreen"); }, 10000));
         auto *spectator = harness.findInScene(QStringLiteral("spectatorScreen"))->findChild<SpectatorScreenState *>();
         QVERIFY(spectator);
 
-        // A question with its leaders, then the game moves on to another phase or question.
+        // A question with its scored leaders, then the game moves on to another phase or question.
         const auto scored = [&] {
             return spectator->hasQuestion() && spectator->hasLeaders()
                 && spectator->leaders().first().toMap().value(QStringLiteral("score")).toString() != QStringLiteral("0");

@@ -3,6 +3,7 @@
 #include "../features/auth/auth_fixture.h"
 #include "app/navigator.h"
 #include "app/velmora_app_state.h"
+#include "core/async/run_detached.h"
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "fake_service.h"
@@ -70,7 +71,7 @@ private Q_SLOTS:
             for (int i = 0; i < 2; ++i)
                 Navigator::instance()->push(QVariant::fromValue(Navigator::Page::GuestJourney));
             QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 3; }));
-            state->controller()->auth()->signOut();
+            runDetached(state->controller()->auth()->logout());
             QVERIFY(QmlHarness::waitFor([&] { return Navigator::instance()->depth() == 1 && shown(harness, "authCard"); }));
             QVERIFY(!state->preferences()->highContrast());
             QVERIFY(!shown(harness, "authIntro"));

@@ -111,7 +111,10 @@ SandboxResponse apply(Session &session, const QJsonObject &command)
         return SandboxResponse::error(409, QStringLiteral("NOT_IN_QUESTION"));
     const Question &question = questions().at(session.index);
     QJsonObject result{{QStringLiteral("correctText"), optionText(question, question.correctKey)}};
-    const bool late = now > session.deadline.addSecs(1);
+    // The client skips by itself once its countdown reaches zero: a skip from the last second on
+    // is the time running out.
+    const bool late = now > session.deadline.addSecs(1)
+        || (kind == QLatin1String("SKIP") && now >= session.deadline.addSecs(-1));
     if (kind == QLatin1String("SKIP") || late) {
         result.insert(QStringLiteral("outcome"), late ? QStringLiteral("TIMEOUT") : QStringLiteral("SKIPPED"));
     } else {

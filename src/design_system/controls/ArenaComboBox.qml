@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Velmora
@@ -50,8 +52,6 @@ T.ComboBox {
         border.color: control.visualFocus || control.popup.visible ? ArenaTheme.primary : ArenaTheme.fieldBorder
     }
 
-    // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-    // qmllint disable unqualified
     delegate: T.ItemDelegate {
         id: entry
         required property var modelData

@@ -3,9 +3,6 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable type
-
 // The profile's header: the avatar (a button that opens the photo choice), the name, the city and
 // the league line, the edit button, and the rating and tournament count.
 R4Card {
@@ -28,6 +25,7 @@ R4Card {
             spacing: 14
 
             T.AbstractButton {
+                id: avatarButton
                 objectName: "profileAvatar"
                 implicitWidth: 60
                 implicitHeight: 60
@@ -37,7 +35,7 @@ R4Card {
                 background: Rectangle {
                     radius: 30
                     color: ArenaTheme.primary
-                    opacity: parent.hovered ? 0.12 : 0
+                    opacity: avatarButton.hovered ? 0.12 : 0
                 }
                 R4Avatar { anchors.fill: parent; size: 60; avatarKey: header.avatarKey }
             }
@@ -89,6 +87,7 @@ R4Card {
                 model: [{ value: header.rating, caption: "Рейтинг", name: "profileRating" },
                         { value: header.tournaments, caption: "Турниров", name: "profileTournaments" }]
                 Rectangle {
+                    id: figure
                     required property var modelData
                     Layout.fillWidth: true
                     Layout.preferredWidth: 1
@@ -101,15 +100,15 @@ R4Card {
                         anchors.centerIn: parent
                         spacing: 2
                         Text {
-                            objectName: parent.parent.modelData.name
+                            objectName: figure.modelData.name
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: parent.parent.modelData.value
+                            text: figure.modelData.value
                             font: ArenaTheme.font(22, 900)
                             color: ArenaTheme.text
                         }
                         Text {
                             anchors.horizontalCenter: parent.horizontalCenter
-                            text: parent.parent.modelData.caption
+                            text: figure.modelData.caption
                             font: ArenaTheme.font(12, 600)
                             color: ArenaTheme.muted
                         }

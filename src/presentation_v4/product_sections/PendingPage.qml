@@ -1,8 +1,8 @@
 import QtQuick
 import Velmora
 
-// The delegates and components below reach this file's ids, which the lint cannot tell (Qt 6.4 has
-// no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // Stands for each page the shell opens that is not built yet (notifications, the rating hub, a

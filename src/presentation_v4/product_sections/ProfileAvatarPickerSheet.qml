@@ -1,11 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
-
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// qmllint disable unqualified deferred-property-id
 
 // "Выберите аватар": the catalogue avatars in a grid, the current one marked. Answers the tapped
 // tile's key; the close button and any other way of closing answer nothing.
@@ -17,7 +15,8 @@ ArenaSheet {
 
     height: parent ? parent.height * 0.7 : 560
 
-    contentItem: ColumnLayout {
+    // Made at once rather than deferred: its parts are reached by id.
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 8
         RowLayout {
             Layout.fillWidth: true

@@ -1,11 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
-
-// The delegates and components below reach this file's ids, which the lint cannot tell (Qt 6.4 has
-// no bound components).
-// qmllint disable unqualified
 
 // The side rail of wide windows: the brand, the four sections and the footer.
 Item {

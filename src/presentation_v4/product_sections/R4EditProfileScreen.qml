@@ -4,9 +4,9 @@ import QtQuick.Controls.Basic
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: C++ value types (JSON, image) that the lint has no description of.
-// qmllint disable unqualified type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // "Мои данные": the player's tournament data and public look. Everything it shows and does comes
 // from its state, which the profile makes and hands over.
@@ -86,7 +86,8 @@ R4DetailScaffold {
                         objectName: "editProfilePendingPhoto"
                         anchors.fill: parent
                         visible: page.editState.hasPendingPhoto
-                        image: page.editState.pendingPhoto
+                        // The lint has no description of the image value type.
+                        image: page.editState.pendingPhoto // qmllint disable type
                     }
                     Rectangle {
                         anchors.fill: parent

@@ -1,10 +1,8 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Velmora
-
-// The delegates and components below reach this file's ids, which the lint cannot tell (Qt 6.4 has
-// no bound components).
-// qmllint disable unqualified
 
 // The bottom bar of narrow windows: four equal items, an icon over a one-line label.
 Rectangle {

@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // "Безопасность": the sign-in data, the active devices and the password.
@@ -57,6 +58,7 @@ R4DetailScaffold {
                     Repeater {
                         model: screen.emails
                         delegate: Row {
+                            id: email
                             required property var modelData
                             required property int index
                             width: access.width
@@ -66,18 +68,18 @@ R4DetailScaffold {
                                 width: parent.width - 34
                                 spacing: 2
                                 TextEdit {
-                                    objectName: "securityEmail_" + index
+                                    objectName: "securityEmail_" + email.index
                                     width: parent.width
                                     readOnly: true
                                     selectByMouse: true
-                                    text: modelData.address
+                                    text: email.modelData.address
                                     font: ArenaTheme.font(16, 700)
                                     color: ArenaTheme.headlineColor
                                     wrapMode: TextEdit.Wrap
                                 }
                                 Text {
-                                    objectName: "securityEmailStatus_" + index
-                                    text: modelData.status
+                                    objectName: "securityEmailStatus_" + email.index
+                                    text: email.modelData.status
                                     font: ArenaTheme.font(13, 500)
                                     color: ArenaTheme.muted
                                 }
@@ -130,34 +132,35 @@ R4DetailScaffold {
                     Repeater {
                         model: screen.identifiers
                         delegate: Column {
+                            id: identifier
                             required property var modelData
                             required property int index
                             width: identifiers.width
-                            ArenaDivider { width: parent.width; visible: index > 0 }
+                            ArenaDivider { width: parent.width; visible: identifier.index > 0 }
                             RowLayout {
                                 width: parent.width
                                 height: 58
                                 spacing: 12
-                                ArenaIcon { name: modelData.phone ? "phone_iphone" : "alternate_email"; size: 22; color: ArenaTheme.primary }
+                                ArenaIcon { name: identifier.modelData.phone ? "phone_iphone" : "alternate_email"; size: 22; color: ArenaTheme.primary }
                                 Column {
                                     Layout.fillWidth: true
                                     spacing: 2
                                     Text {
-                                        objectName: "securityIdentifier_" + index
-                                        text: modelData.hint
+                                        objectName: "securityIdentifier_" + identifier.index
+                                        text: identifier.modelData.hint
                                         font: ArenaTheme.font(15, 700)
                                         color: ArenaTheme.headlineColor
                                     }
                                     Text {
-                                        text: modelData.status
+                                        text: identifier.modelData.status
                                         font: ArenaTheme.font(13, 500)
                                         color: ArenaTheme.muted
                                     }
                                 }
                                 ArenaIcon {
-                                    name: modelData.verified ? "verified" : "warning_amber"
+                                    name: identifier.modelData.verified ? "verified" : "warning_amber"
                                     size: 22
-                                    color: modelData.verified ? ArenaTheme.primary : ArenaTheme.amber
+                                    color: identifier.modelData.verified ? ArenaTheme.primary : ArenaTheme.amber
                                 }
                             }
                         }
@@ -169,9 +172,10 @@ R4DetailScaffold {
             Repeater {
                 model: screen.sessions
                 delegate: R4Card {
+                    id: session
                     required property var modelData
                     required property int index
-                    objectName: "securitySession_" + index
+                    objectName: "securitySession_" + session.index
                     Layout.fillWidth: true
                     implicitHeight: sessionRow.implicitHeight + 2 * insets
                     insets: 16
@@ -179,36 +183,36 @@ R4DetailScaffold {
                         id: sessionRow
                         anchors.fill: parent
                         spacing: 14
-                        ArenaIcon { name: modelData.current ? "smartphone" : "devices_other"; size: 26; color: ArenaTheme.primary }
+                        ArenaIcon { name: session.modelData.current ? "smartphone" : "devices_other"; size: 26; color: ArenaTheme.primary }
                         Column {
                             Layout.fillWidth: true
                             spacing: 2
                             Text {
-                                objectName: "securitySessionTitle_" + index
-                                text: modelData.title
+                                objectName: "securitySessionTitle_" + session.index
+                                text: session.modelData.title
                                 font: ArenaTheme.font(16, 800)
                                 color: ArenaTheme.headlineColor
                             }
                             Text {
-                                objectName: "securitySessionSubtitle_" + index
-                                text: modelData.subtitle
+                                objectName: "securitySessionSubtitle_" + session.index
+                                text: session.modelData.subtitle
                                 font: ArenaTheme.font(13, 500)
                                 color: ArenaTheme.muted
                             }
                             Text {
-                                visible: modelData.current
+                                visible: session.modelData.current
                                 text: "Текущее устройство"
                                 font: ArenaTheme.font(13, 700)
                                 color: ArenaTheme.primary
                             }
                         }
                         R4RoundIcon {
-                            objectName: "securityRevoke_" + index
-                            visible: !modelData.current
+                            objectName: "securityRevoke_" + session.index
+                            visible: !session.modelData.current
                             icon: "logout"
                             tooltip: "Завершить сессию"
                             active: !screen.managingSessions
-                            onTriggered: screen.startRevoke(modelData.sessionId)
+                            onTriggered: screen.startRevoke(session.modelData.sessionId)
                         }
                     }
                 }

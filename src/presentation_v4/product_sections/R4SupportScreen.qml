@@ -3,16 +3,11 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable type
-
 // "Обратная связь": one message to support; the page closes once the server has taken it.
 R4DetailScaffold {
     id: page
     objectName: "supportScreen"
     property ProductClients clients: null
-    // Called when the message was accepted; the page closes itself unless told otherwise.
-    property var closeAction: function() { Navigator.pop() }
     readonly property SupportScreenState screenState: screen
     maxWidth: R4Layout.pageWidth
 
@@ -23,7 +18,7 @@ R4DetailScaffold {
         objectName: "supportState"
         clients: page.clients
         onSnack: function(text) { snack.show(text) }
-        onSent: page.closeAction()
+        onSent: Navigator.pop()
     }
 
     Flickable {

@@ -2,6 +2,8 @@
 
 #include "features/auth/application/auth_controller.h"
 
+#include <stdexcept>
+
 ProductRepository &ProductClientSet::product()
 {
     if (!m_product)
@@ -40,7 +42,8 @@ FamilyApi &ProductClientSet::family()
 ProductClients::ProductClients(AuthController *controller, const AppConfig &config, QObject *parent)
     : QObject(parent), m_controller(controller), m_set(std::make_shared<ProductClientSet>(config)),
       // The rating client shares the set's lifetime, so a request outliving the shell keeps it.
-      m_ratings(new RatingClient(std::shared_ptr<RatingApi>(m_set, &m_set->ratings()), this))
+      m_ratings(new RatingClient(std::shared_ptr<RatingApi>(m_set, &m_set->ratings()), this)),
+      m_config(new AppDependencies(config, this))
 {
 }
 
@@ -49,4 +52,15 @@ QVariantMap ProductClients::tournamentPage(const QString &tournamentId) const
     return {{QStringLiteral("controller"), QVariant::fromValue(m_controller.data())},
             {QStringLiteral("tournamentApi"), QVariant::fromValue(tournaments())},
             {QStringLiteral("tournamentId"), tournamentId}};
+}
+
+QCoro::Task<SignedInClients> ProductClients::signedIn(ProductClients *clients)
+{
+    if (!clients || !clients->controller())
+        throw std::runtime_error("no session");
+    // Both taken before the wait: the clients may go with their page meanwhile.
+    std::shared_ptr<ProductClientSet> set = clients->set();
+    const QPointer<AuthController> controller = clients->controller();
+    QString token = co_await controller->validAccessToken();
+    co_return SignedInClients{std::move(set), std::move(token)};
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/config/app_config.h"
+#include "core/di/app_dependencies.h"
 #include "features/family/data/family_api.h"
 #include "features/gameplay/data/gameplay_api.h"
 #include "features/notifications/data/notification_api.h"
@@ -12,6 +13,8 @@
 #include <QPointer>
 #include <QVariantMap>
 #include <qqmlregistration.h>
+
+#include <QCoro/QCoroTask>
 
 #include <memory>
 #include <optional>
@@ -43,6 +46,12 @@ private:
     std::optional<FamilyApi> m_family;
 };
 
+// The clients and a valid access token for one request of the session.
+struct SignedInClients {
+    std::shared_ptr<ProductClientSet> set;
+    QString token;
+};
+
 // What the shell hands to its sections and pages: the session controller and the clients.
 class ProductClients : public QObject {
     Q_OBJECT
@@ -54,6 +63,8 @@ class ProductClients : public QObject {
     Q_PROPERTY(GameplayApi *gameplay READ gameplay CONSTANT)
     // The rating pages' client.
     Q_PROPERTY(RatingClient *ratings READ ratings CONSTANT)
+    // The shell's configuration, for the pages that make their own clients (practice).
+    Q_PROPERTY(AppDependencies *config READ config CONSTANT)
 public:
     ProductClients(AuthController *controller, const AppConfig &config, QObject *parent = nullptr);
 
@@ -63,10 +74,14 @@ public:
     QVariantMap tournamentPage(const QString &tournamentId) const;
     GameplayApi *gameplay() const { return &m_set->gameplay(); }
     RatingClient *ratings() const { return m_ratings; }
+    AppDependencies *config() const { return m_config; }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
+    // Throws when there is no session (no clients or no controller) or no token to be had.
+    static QCoro::Task<SignedInClients> signedIn(ProductClients *clients);
 
 private:
     QPointer<AuthController> m_controller;
     std::shared_ptr<ProductClientSet> m_set;
     RatingClient *m_ratings;
+    AppDependencies *m_config;
 };

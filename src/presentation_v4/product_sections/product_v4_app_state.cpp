@@ -2,6 +2,7 @@
 
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/product/presentation/legal_catalog.h"
 #include "presentation_v4/product_sections/completed_load.h"
@@ -151,7 +152,7 @@ void ProductV4AppState::legalAccepted()
 void ProductV4AppState::signOut()
 {
     if (m_controller)
-        m_controller->signOut();
+        runDetached(m_controller->logout());
 }
 
 QCoro::Task<QVariant> ProductV4AppState::push(QQmlComponent *page, QVariantMap properties)

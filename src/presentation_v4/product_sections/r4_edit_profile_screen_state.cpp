@@ -234,10 +234,9 @@ void R4EditProfileScreenState::pageShown()
     if (!m_choosePhoto || m_photoOffered || !m_shown)
         return;
     m_photoOffered = true;
-    QPointer<R4EditProfileScreenState> self(this);
-    afterNextFrame(m_view ? m_view->window() : nullptr, this, [self] {
-        if (self && self->m_shown)
-            self->changePhoto();
+    afterNextFrame(m_view ? m_view->window() : nullptr, this, [this] {
+        if (m_shown)
+            changePhoto();
     });
 }
 

@@ -3,8 +3,10 @@
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
 #include "core/async/load_state.h"
+#include "core/async/run_detached.h"
 #include "core/format/json_read.h"
 #include "features/auth/application/auth_controller.h"
+#include "features/billing/presentation/billing_client.h"
 #include "features/product/data/product_repository.h"
 #include "features/ratings/data/rating_api.h"
 #include "presentation_v4/product_sections/profile_birth_date.h"
@@ -234,6 +236,12 @@ QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
 
 QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
 {
+    if (destination == Destination::Subscription) {
+        // Only production builds show the row, and only they sell the membership.
+        if (subscriptionShown())
+            co_await openLiveSubscription(m_clients->controller(), m_clients->set()->config);
+        co_return;
+    }
     const LateAnswerGuard guard(this);
     const QVariant clients = QVariant::fromValue(m_clients.data());
     const QVariant controller = QVariant::fromValue(m_clients ? m_clients->controller() : nullptr);
@@ -278,5 +286,5 @@ QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
 void R4ProfileState::signOut()
 {
     if (m_clients && m_clients->controller())
-        m_clients->controller()->signOut();
+        runDetached(m_clients->controller()->logout());
 }

@@ -1,6 +1,7 @@
 #include "presentation_v4/product_sections/settings_screen_state.h"
 
 #include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "core/format/ordered_json.h"
 #include "design_system/arena_preferences.h"
 #include "design_system/arena_preferences_scope.h"
@@ -122,5 +123,5 @@ QCoro::Task<void> SettingsScreenState::sendDeletion()
 void SettingsScreenState::signOut()
 {
     if (ProductClients *shell = clients(); shell && shell->controller())
-        shell->controller()->signOut();
+        runDetached(shell->controller()->logout());
 }

@@ -22,7 +22,6 @@ private Q_SLOTS:
             "  property AuthController auth\n"
             "  property bool signedOut: auth && auth.status === AuthController.SignedOut\n"
             "  property int status: auth ? auth.status : -1\n"
-            "  function signIn() { auth.signIn(\"kid@example.org\", \"pw\") }\n"
             "}\n",
             {{QStringLiteral("auth"), QVariant::fromValue(&controller)}});
         QVERIFY2(root, qPrintable(harness.lastErrors()));
@@ -31,13 +30,6 @@ private Q_SLOTS:
         controller.showSignedOut();
         QCOMPARE(root->property("signedOut").toBool(), true);
         QCOMPARE(root->property("status").toInt(), int(AuthStatus::SignedOut));
-
-        // The views' actions start the operation; the outcome arrives through the status.
-        service.setAnswer("POST", QStringLiteral("/v1/auth/login"),
-                          FakeResponse::json(tokenAnswer(QStringLiteral("A"), QStringLiteral("R"), QDateTime::currentMSecsSinceEpoch() + 600000)));
-        QMetaObject::invokeMethod(root, "signIn");
-        QVERIFY(QmlHarness::waitFor([&] { return root->property("status").toInt() == int(AuthStatus::SignedIn); }));
-        QCOMPARE(service.requests().size(), 1);
     }
 };
 

@@ -81,17 +81,6 @@ bool isSessionRecordError(const std::exception_ptr &error)
 
 std::exception_ptr sessionExpired() { return std::make_exception_ptr(AuthFailure(QStringLiteral("SESSION_EXPIRED"))); }
 
-// Runs a task for a view and drops its failure: the view reads the outcome from the status.
-void detach(QCoro::Task<void> task)
-{
-    [](QCoro::Task<void> inner) -> QCoro::Task<void> {
-        try {
-            co_await inner;
-        } catch (...) {
-        }
-    }(std::move(task));
-}
-
 } // namespace
 
 AuthController::AuthController(std::shared_ptr<AuthApi> api, SecureSessionStore store, QObject *parent)
@@ -415,7 +404,3 @@ void AuthController::showSignedOut()
     setStatus(AuthStatus::SignedOut);
     notify();
 }
-
-void AuthController::restoreSession() { detach(restore()); }
-void AuthController::signIn(const QString &identifier, const QString &password) { detach(login(identifier, password)); }
-void AuthController::signOut() { detach(logout()); }

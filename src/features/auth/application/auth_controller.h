@@ -53,13 +53,7 @@ public:
     QCoro::Task<void> verify(QString code);
     // Ends the local session whatever the server answers; its failure is passed on afterwards.
     QCoro::Task<void> logout();
-    Q_INVOKABLE void showSignedOut();
-
-    // The session actions views call (QML cannot await the coroutines above): each starts the
-    // coroutine of the same meaning and leaves its outcome to the status.
-    Q_INVOKABLE void restoreSession();
-    Q_INVOKABLE void signIn(const QString &identifier, const QString &password);
-    Q_INVOKABLE void signOut();
+    void showSignedOut();
 
 Q_SIGNALS:
     void statusChanged();

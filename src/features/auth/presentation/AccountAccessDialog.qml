@@ -32,8 +32,7 @@ ArenaDialog {
     }
 
     // Made at once rather than deferred: the dialog's fields are reached by id from above.
-    // qmllint disable deferred-property-id
-    contentItem: ArenaScrollArea {
+    contentItem: ArenaScrollArea { // qmllint disable deferred-property-id
         objectName: "accountAccessBody"
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight

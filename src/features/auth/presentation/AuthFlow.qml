@@ -1,6 +1,10 @@
 import QtQuick
 import Velmora
 
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
+
 // What the window shows once the version check has passed: one page per session status.
 Item {
     id: flow
@@ -32,9 +36,6 @@ Item {
         }
     }
 
-    // The pages are made by the loader above, in this file's context, so they reach its ids; the
-    // lint cannot tell (Qt 6.4 has no bound components).
-    // qmllint disable unqualified
     Component {
         id: introPage
         AuthIntro {

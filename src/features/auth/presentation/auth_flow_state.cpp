@@ -1,5 +1,7 @@
 #include "features/auth/presentation/auth_flow_state.h"
 
+#include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "core/format/json_read.h"
 #include "design_system/arena_theme.h"
 #include "platform/app_lifecycle.h"
@@ -82,7 +84,7 @@ void AuthFlowState::start()
         if (state == AppLifecycle::State::Resumed)
             foregrounded();
     });
-    m_controller->restoreSession();
+    runDetached(m_controller->restore());
 }
 
 AuthStatus AuthFlowState::status() const { return m_controller ? m_controller->status() : AuthStatus::Loading; }
@@ -121,7 +123,7 @@ void AuthFlowState::skipIntroUnderReducedMotion()
 void AuthFlowState::foregrounded()
 {
     if (m_controller && status() == AuthStatus::Offline)
-        m_controller->restoreSession();
+        runDetached(m_controller->restore());
 }
 
 void AuthFlowState::setReducedMotion(bool reducedMotion)
@@ -446,7 +448,7 @@ void AuthFlowState::stateAction()
     if (status() == AuthStatus::Expired)
         m_controller->showSignedOut();
     else if (status() == AuthStatus::Offline)
-        m_controller->restoreSession();
+        runDetached(m_controller->restore());
 }
 
 // Actions.
@@ -494,7 +496,7 @@ void AuthFlowState::back()
     const Card shown = card();
     if (shown == Card::Verification) {
         if (m_controller)
-            m_controller->signOut(); // ends the pending registration
+            runDetached(m_controller->logout()); // ends the pending registration
         return;
     }
     if (shown == Card::RecoveryCode) {
@@ -557,7 +559,7 @@ QCoro::Task<void> AuthFlowState::sendEmailCard()
     m_submitting = true;
     Q_EMIT cardChanged();
 
-    QPointer<AuthFlowState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<AuthController> controller = m_controller;
     std::optional<QString> sentence;
     try {
@@ -566,9 +568,9 @@ QCoro::Task<void> AuthFlowState::sendEmailCard()
             const QJsonObject answer = co_await api->recovery(identifier);
             const std::optional<QString> challengeId =
                 JsonRead::optionalString(answer, QStringLiteral("challengeId"));
-            if (self && challengeId)
+            if (guard && challengeId)
                 m_challengeId = challengeId;
-            if (!self || !challengeId)
+            if (!guard || !challengeId)
                 throw AuthFailure(QStringLiteral("RECOVERY_RESPONSE_INVALID"));
             m_stage = RecoveryStage::codeAndPassword;
         } else if (registration) {
@@ -581,7 +583,7 @@ QCoro::Task<void> AuthFlowState::sendEmailCard()
     } catch (...) {
         sentence = kNoSecureSession;
     }
-    if (!self)
+    if (!guard)
         co_return;
     if (sentence)
         m_error = *sentence;
@@ -605,7 +607,7 @@ QCoro::Task<void> AuthFlowState::sendNewPassword()
     m_saving = true;
     Q_EMIT cardChanged();
 
-    QPointer<AuthFlowState> self(this);
+    const LateAnswerGuard guard(this);
     const std::shared_ptr<AuthApi> api = m_controller->sharedApi();
     std::optional<RecoveryStage> stage = RecoveryStage::success;
     QString error;
@@ -623,7 +625,7 @@ QCoro::Task<void> AuthFlowState::sendNewPassword()
         error = kNoServer;
         stage.reset();
     }
-    if (!self)
+    if (!guard)
         co_return;
     m_error = error;
     if (stage)
@@ -637,7 +639,7 @@ QCoro::Task<void> AuthFlowState::sendCode()
     if (!m_controller)
         co_return;
     Q_EMIT releaseFocus();
-    QPointer<AuthFlowState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<AuthController> controller = m_controller;
     bool failed = false;
     try {
@@ -645,6 +647,6 @@ QCoro::Task<void> AuthFlowState::sendCode()
     } catch (...) {
         failed = true;
     }
-    if (self && failed)
+    if (guard && failed)
         setError(kCodeRefused);
 }

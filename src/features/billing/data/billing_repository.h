@@ -27,6 +27,8 @@ public:
     explicit BillingRepository(AppConfig config,
                                std::shared_ptr<QaHttpClient> client = std::make_shared<QaHttpClient>());
 
+    const AppConfig &config() const { return m_api.config(); }
+
     QCoro::Task<QJsonObject> liveCurrent(QString accessToken, std::optional<QString> beneficiaryAccountId = std::nullopt);
     QCoro::Task<QJsonObject> liveOffer(QString accessToken, QString beneficiaryAccountId);
     QCoro::Task<QJsonObject> liveCheckout(QString accessToken, LiveCheckoutRequest checkout);

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Velmora
@@ -81,8 +83,6 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: panelState.chips
-            // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-            // qmllint disable unqualified
             delegate: ArenaChip {
                 required property var modelData
                 objectName: "leagueChip_" + (modelData.code === "" ? "all" : modelData.code)
@@ -126,8 +126,6 @@ Item {
                 width: 4
                 contentItem: Rectangle { radius: 2; color: ArenaTheme.muted; opacity: 0.6 }
             }
-            // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-            // qmllint disable unqualified
             delegate: Rectangle {
                 id: row
                 required property int index

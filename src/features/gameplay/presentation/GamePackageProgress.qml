@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Templates as T
 import Velmora
@@ -90,8 +92,6 @@ Item {
             clip: true
             boundsBehavior: Flickable.StopAtBounds
             model: gridState.topics
-            // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-            // qmllint disable unqualified
             delegate: Item {
                 id: topicRow
                 required property int index

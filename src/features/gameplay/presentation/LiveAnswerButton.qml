@@ -2,9 +2,6 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// qmllint disable deferred-property-id
-
 // One answer option: the letter in a circle, the text, and a padlock or check mark at the end.
 T.AbstractButton {
     id: control
@@ -18,7 +15,9 @@ T.AbstractButton {
     readonly property color accent: "#9BF5D0"
     readonly property int animationMs: ArenaWindowMedia.disableAnimations ? 0 : 160
 
-    implicitHeight: Math.max(compact ? 39 : 50, row.implicitHeight + 16)
+    implicitHeight: Math.max(compact ? 39 : 50, implicitContentHeight + 16)
+    leftPadding: 12
+    rightPadding: 12
     implicitWidth: 320
     hoverEnabled: true
     Accessible.role: Accessible.Button
@@ -35,48 +34,38 @@ T.AbstractButton {
         Behavior on color { ColorAnimation { duration: control.animationMs } }
         Behavior on border.color { ColorAnimation { duration: control.animationMs } }
     }
-    contentItem: Item {
-        Row {
-            id: row
-            anchors.left: parent.left
-            anchors.right: parent.right
-            anchors.leftMargin: 12
-            anchors.rightMargin: 12
+    contentItem: Row {
+        spacing: 12
+        Rectangle {
+            width: control.compact ? 23 : 28
+            height: width
+            radius: width / 2
             anchors.verticalCenter: parent.verticalCenter
-            spacing: 12
-            Rectangle {
-                id: circle
-                width: control.compact ? 23 : 28
-                height: width
-                radius: width / 2
-                anchors.verticalCenter: parent.verticalCenter
-                color: control.selected ? control.accent : "transparent"
-                border.width: 1
-                border.color: control.selected ? control.accent : ArenaTheme.line
-                Behavior on color { ColorAnimation { duration: control.animationMs } }
-                Text {
-                    anchors.centerIn: parent
-                    text: control.letter
-                    font: ArenaTheme.font(control.compact ? 12 : 14, 800)
-                    color: control.selected ? "#04121F" : ArenaTheme.text
-                }
-            }
+            color: control.selected ? control.accent : "transparent"
+            border.width: 1
+            border.color: control.selected ? control.accent : ArenaTheme.line
+            Behavior on color { ColorAnimation { duration: control.animationMs } }
             Text {
-                width: row.width - circle.width - mark.width - 2 * row.spacing
-                anchors.verticalCenter: parent.verticalCenter
-                text: control.optionText
-                wrapMode: Text.WordWrap
-                font: ArenaTheme.font(control.compact ? 14 : 16, 600)
-                color: control.enabled || control.selected ? ArenaTheme.text : ArenaTheme.muted
+                anchors.centerIn: parent
+                text: control.letter
+                font: ArenaTheme.font(control.compact ? 12 : 14, 800)
+                color: control.selected ? "#04121F" : ArenaTheme.text
             }
-            ArenaIcon {
-                id: mark
-                anchors.verticalCenter: parent.verticalCenter
-                size: 20
-                name: control.locked ? "lock" : "check_circle"
-                visible: control.selected
-                color: control.accent
-            }
+        }
+        Text {
+            width: parent.width - (control.compact ? 23 : 28) - 20 - 2 * parent.spacing
+            anchors.verticalCenter: parent.verticalCenter
+            text: control.optionText
+            wrapMode: Text.WordWrap
+            font: ArenaTheme.font(control.compact ? 14 : 16, 600)
+            color: control.enabled || control.selected ? ArenaTheme.text : ArenaTheme.muted
+        }
+        ArenaIcon {
+            anchors.verticalCenter: parent.verticalCenter
+            size: 20
+            name: control.locked ? "lock" : "check_circle"
+            visible: control.selected
+            color: control.accent
         }
     }
 }

@@ -1,9 +1,9 @@
 import QtQuick
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: C++ value types (JSON, image) that the lint has no description of.
-// qmllint disable unqualified type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // The page once the game is finished: the place, the own result, the final standings, the author
 // rating and the way out. Everything it says comes from the game's state.
@@ -113,7 +113,8 @@ R4DetailScaffold {
             TournamentStandings {
                 objectName: "resultStandings"
                 width: parent.width
-                standings: root.game.resultStandings
+                // The lint has no description of the JSON array type.
+                standings: root.game.resultStandings // qmllint disable type
                 viewport: scroll
             }
             R4Action {
@@ -174,7 +175,8 @@ R4DetailScaffold {
                     id: sheetRows
                     objectName: "resultSheetStandings"
                     width: parent.width
-                    standings: root.game.resultStandings
+                    // The lint has no description of the JSON array type.
+                    standings: root.game.resultStandings // qmllint disable type
                     viewport: sheetScroll
                 }
             }

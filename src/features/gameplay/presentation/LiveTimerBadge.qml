@@ -1,8 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
-
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// qmllint disable unqualified
 
 // The answer countdown: a pill with the seconds, red and announced from 10 s down.
 Rectangle {

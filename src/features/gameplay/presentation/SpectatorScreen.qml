@@ -1,7 +1,8 @@
 import QtQuick
 import Velmora
 
-// Lint: its delegates reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // The read-only live view of one tournament for a player who does not play in it. Opened with the
@@ -200,9 +201,10 @@ R4DetailScaffold {
             Repeater {
                 model: spectator.hasLeaders ? spectator.leaders : []
                 delegate: R4Card {
+                    id: leaderCard
                     required property var modelData
                     required property int index
-                    objectName: "spectatorLeader" + index
+                    objectName: "spectatorLeader" + leaderCard.index
                     width: column.width
                     insets: 14
                     Row {
@@ -212,7 +214,7 @@ R4DetailScaffold {
                             id: place
                             width: 34
                             anchors.verticalCenter: parent.verticalCenter
-                            text: modelData.place
+                            text: leaderCard.modelData.place
                             font: ArenaTheme.font(16, 800)
                             color: ArenaTheme.amber
                         }
@@ -220,13 +222,13 @@ R4DetailScaffold {
                             id: avatar
                             anchors.verticalCenter: parent.verticalCenter
                             size: 38
-                            seed: modelData.seed
+                            seed: leaderCard.modelData.seed
                         }
                         Text {
                             anchors.verticalCenter: parent.verticalCenter
                             width: parent.width - place.width - avatar.width - score.width - 3 * parent.spacing
                             elide: Text.ElideRight
-                            text: modelData.name
+                            text: leaderCard.modelData.name
                             font: ArenaTheme.font(16, 700)
                             color: ArenaTheme.text
                         }
@@ -236,7 +238,7 @@ R4DetailScaffold {
                             anchors.verticalCenter: parent.verticalCenter
                             width: Math.max(implicitWidth, 64)
                             horizontalAlignment: Text.AlignRight
-                            text: modelData.score
+                            text: leaderCard.modelData.score
                             font: ArenaTheme.font(16, 800)
                             color: R4Layout.mint
                         }

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
 
@@ -92,8 +94,6 @@ Item {
                     function onSightTopChanged() { rowsList.follow() }
                 }
 
-                // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-                // qmllint disable unqualified
                 delegate: R4Card {
                     id: card
                     required property int index

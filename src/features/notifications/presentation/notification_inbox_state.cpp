@@ -57,12 +57,8 @@ QString NotificationInboxState::failureText()
 
 QCoro::Task<QVariant> NotificationInboxState::loadInbox()
 {
-    if (!m_clients || !m_clients->controller())
-        throw std::runtime_error("no session");
-    const std::shared_ptr<ProductClientSet> set = m_clients->set();
-    const QPointer<AuthController> controller = m_clients->controller();
-    const QString token = co_await controller->validAccessToken();
-    co_return QVariant(co_await set->notifications().inbox(token));
+    const SignedInClients session = co_await ProductClients::signedIn(m_clients);
+    co_return QVariant(co_await session.set->notifications().inbox(session.token));
 }
 
 void NotificationInboxState::setBusy(bool busy)
@@ -87,12 +83,10 @@ QCoro::Task<void> NotificationInboxState::run(QJsonObject item)
     try {
         if (NotificationListModel::isUnread(item)) {
             const QJsonValue id = item.value(QStringLiteral("id"));
-            if (!id.isString() || !m_clients || !m_clients->controller())
+            if (!id.isString())
                 throw std::runtime_error("unreadable notification");
-            const std::shared_ptr<ProductClientSet> set = m_clients->set();
-            const QPointer<AuthController> controller = m_clients->controller();
-            const QString token = co_await controller->validAccessToken();
-            co_await set->notifications().read(token, id.toString());
+            const SignedInClients session = co_await ProductClients::signedIn(m_clients);
+            co_await session.set->notifications().read(session.token, id.toString());
             if (guard)
                 m_load->reload();
         }
@@ -123,12 +117,8 @@ QCoro::Task<void> NotificationInboxState::runReadAll()
 {
     const LateAnswerGuard guard(this);
     try {
-        if (!m_clients || !m_clients->controller())
-            throw std::runtime_error("no session");
-        const std::shared_ptr<ProductClientSet> set = m_clients->set();
-        const QPointer<AuthController> controller = m_clients->controller();
-        const QString token = co_await controller->validAccessToken();
-        co_await set->notifications().readAll(token);
+        const SignedInClients session = co_await ProductClients::signedIn(m_clients);
+        co_await session.set->notifications().readAll(session.token);
         if (guard)
             m_load->reload();
     } catch (const std::exception &) {

@@ -41,12 +41,8 @@ QString NotificationPreferencesState::writeFailedText()
 
 QCoro::Task<QVariant> NotificationPreferencesState::loadPreferences()
 {
-    if (!m_clients || !m_clients->controller())
-        throw std::runtime_error("no session");
-    const std::shared_ptr<ProductClientSet> set = m_clients->set();
-    const QPointer<AuthController> controller = m_clients->controller();
-    const QString token = co_await controller->validAccessToken();
-    co_return QVariant(co_await set->notifications().preferences(token));
+    const SignedInClients session = co_await ProductClients::signedIn(m_clients);
+    co_return QVariant(co_await session.set->notifications().preferences(session.token));
 }
 
 void NotificationPreferencesState::toggle(int row, bool value)
@@ -66,12 +62,11 @@ QCoro::Task<void> NotificationPreferencesState::write(QJsonObject preference, bo
     try {
         const QJsonValue category = preference.value(QStringLiteral("category"));
         const QJsonValue channel = preference.value(QStringLiteral("channel"));
-        if (!category.isString() || !channel.isString() || !m_clients || !m_clients->controller())
+        if (!category.isString() || !channel.isString())
             throw std::runtime_error("unreadable preference");
-        const std::shared_ptr<ProductClientSet> set = m_clients->set();
-        const QPointer<AuthController> controller = m_clients->controller();
-        const QString token = co_await controller->validAccessToken();
-        co_await set->notifications().setPreference(token, category.toString(), channel.toString(), value);
+        const SignedInClients session = co_await ProductClients::signedIn(m_clients);
+        co_await session.set->notifications().setPreference(session.token, category.toString(), channel.toString(),
+                                                            value);
         if (guard)
             m_load->reload();
     } catch (const std::exception &) {

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable unqualified type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // The page "Документы и согласия": every legal document of the player, each read, confirmed,
 // saved again or withdrawn on its own. The back arrow and escape emit closeRequested() and, when
@@ -219,7 +219,7 @@ FocusScope {
         objectName: "documentsPage"
         anchors.fill: parent
         active: screenState.openedPage.heading !== undefined
-        onLoaded: item.forceActiveFocus()
+        onLoaded: (item as Item).forceActiveFocus()
         onActiveChanged: if (!active) screen.forceActiveFocus()
         sourceComponent: LegalDocumentPage {
             barTitle: "Документ"

@@ -1,9 +1,9 @@
 import QtQuick
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable unqualified type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // The sheet that cannot be closed and collects the required consents. Player mode (no childName):
 // laid over the product shell, which stays drawn and takes no input; the host handles accepted()
@@ -357,7 +357,7 @@ FocusScope {
         objectName: "gateDocument"
         anchors.fill: parent
         active: gateState.openedPage.title !== undefined
-        onLoaded: item.forceActiveFocus()
+        onLoaded: (item as Item).forceActiveFocus()
         onActiveChanged: if (!active) gate.forceActiveFocus()
         sourceComponent: LegalDocumentPage {
             barTitle: gateState.openedPage.title || ""

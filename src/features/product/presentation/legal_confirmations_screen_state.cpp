@@ -1,5 +1,6 @@
 #include "features/product/presentation/legal_confirmations_screen_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/json_read.h"
 #include "core/network/request_ids.h"
 #include "features/product/data/product_failure.h"
@@ -210,7 +211,7 @@ QCoro::Task<void> LegalConfirmationsScreenState::decide(int row, QString action)
     m_message.clear();
     update();
 
-    QPointer<LegalConfirmationsScreenState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<LegalDocumentsSource> source = m_source;
     std::optional<QString> failureCode;
     bool failed = false;
@@ -224,7 +225,7 @@ QCoro::Task<void> LegalConfirmationsScreenState::decide(int row, QString action)
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    if (!guard)
         co_return;
     if (!failed) {
         m_keptBodies.remove(code);

@@ -34,7 +34,8 @@ class LegalConfirmationsScreenState : public QObject, public QQmlParserStatus {
     // boxHint, saveShown, saveText, saveEnabled, withdrawShown, withdrawEnabled.
     Q_PROPERTY(LegalRowsModel *cards READ cards CONSTANT)
     // The page over the screen with one document: heading, version, text; empty when none.
-    Q_PROPERTY(QVariantMap openedPage READ openedPage NOTIFY openedPageChanged)
+    // A plain value for QML, whose lint knows no keys of a map type.
+    Q_PROPERTY(QVariant openedPage READ openedPageValue NOTIFY openedPageChanged)
 
 public:
     enum class LoadStatus { Loading, Failed, Loaded };
@@ -51,6 +52,7 @@ public:
     bool busy() const { return m_busy; }
     LegalRowsModel *cards() const { return m_cards; }
     QVariantMap openedPage() const { return m_openedPage; }
+    QVariant openedPageValue() const { return m_openedPage; }
 
     void classBegin() override {}
     void componentComplete() override { start(); }

@@ -1,5 +1,6 @@
 #include "features/product/presentation/required_legal_gate_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/json_read.h"
 #include "core/network/request_ids.h"
 #include "features/auth/presentation/scene_timeline.h"
@@ -427,7 +428,7 @@ QCoro::Task<void> RequiredLegalGateState::runSubmit()
     m_message.clear();
     Q_EMIT changed();
 
-    QPointer<RequiredLegalGateState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<LegalDocumentsSource> source = m_source;
     const QList<QJsonObject> documents = shownDocuments();
     const std::optional<QJsonObject> seenParticipation = m_participationSeen;
@@ -443,7 +444,7 @@ QCoro::Task<void> RequiredLegalGateState::runSubmit()
                 throw SubmitRefused("a document is not ticked");
             OrderedJsonObject body = acceptBodyFor(document, code.toString());
             co_await source->confirm(std::move(body));
-            if (!self || m_finished)
+            if (!guard || m_finished)
                 co_return;
             if (!source)
                 throw SubmitRefused("the gate's source went away");
@@ -454,14 +455,14 @@ QCoro::Task<void> RequiredLegalGateState::runSubmit()
             if (m_participationTicked || allowed) {
                 OrderedJsonObject body = participationBody(*seenParticipation);
                 co_await source->grantParticipation(std::move(body));
-                if (!self || m_finished)
+                if (!guard || m_finished)
                     co_return;
                 if (!source)
                     throw SubmitRefused("the gate's source went away");
             }
         }
         const QJsonObject catalog = co_await source->loadCatalog();
-        if (!self || m_finished)
+        if (!guard || m_finished)
             co_return;
         if (requiredLegalAccepted(catalog)) {
             m_busy = false;
@@ -474,7 +475,7 @@ QCoro::Task<void> RequiredLegalGateState::runSubmit()
     } catch (...) {
         failed = true;
     }
-    if (!self || m_finished)
+    if (!guard || m_finished)
         co_return;
     if (failed)
         m_message = submitFailedSentence();
@@ -486,14 +487,14 @@ QCoro::Task<void> RequiredLegalGateState::runRefresh()
 {
     if (m_finished || !m_source)
         co_return;
-    QPointer<RequiredLegalGateState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<LegalDocumentsSource> source = m_source;
     std::optional<QJsonObject> catalog;
     try {
         catalog = co_await source->loadCatalog();
     } catch (...) {
     }
-    if (!self || m_finished)
+    if (!guard || m_finished)
         co_return;
     if (!catalog) {
         setMessage(refreshFailedSentence());
@@ -513,7 +514,7 @@ QCoro::Task<void> RequiredLegalGateState::runRevoke()
         co_return;
     m_busy = true;
     Q_EMIT changed();
-    QPointer<RequiredLegalGateState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<LegalDocumentsSource> source = m_source;
     bool ok = false;
     try {
@@ -523,7 +524,7 @@ QCoro::Task<void> RequiredLegalGateState::runRevoke()
         }
     } catch (...) {
     }
-    if (!self || m_finished)
+    if (!guard || m_finished)
         co_return;
     if (ok) {
         m_participationTicked = false;

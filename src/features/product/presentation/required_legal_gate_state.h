@@ -60,7 +60,8 @@ class RequiredLegalGateState : public QObject, public QQmlParserStatus {
     Q_PROPERTY(bool actionsEnabled READ actionsEnabled NOTIFY changed)
     Q_PROPERTY(QString exitText READ exitText NOTIFY changed)
     // The page over the gate with one document's text: title, version, text; empty when none.
-    Q_PROPERTY(QVariantMap openedPage READ openedPage NOTIFY openedPageChanged)
+    // A plain value for QML, whose lint knows no keys of a map type.
+    Q_PROPERTY(QVariant openedPage READ openedPageValue NOTIFY openedPageChanged)
     // The sheet's entrance, 0 (below its place) to 1 (in place), eased; plays whatever the
     // reduced-motion preference says.
     Q_PROPERTY(qreal entrance READ entrance NOTIFY entranceChanged)
@@ -112,6 +113,7 @@ public:
     bool actionsEnabled() const { return !m_busy && !m_finished; }
     QString exitText() const;
     QVariantMap openedPage() const { return m_openedPage; }
+    QVariant openedPageValue() const { return m_openedPage; }
     qreal entrance() const;
     const QJsonObject &shownCatalog() const { return m_load.value(); }
 

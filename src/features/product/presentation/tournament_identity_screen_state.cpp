@@ -1,5 +1,6 @@
 #include "features/product/presentation/tournament_identity_screen_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/json_read.h"
 #include "core/network/request_ids.h"
 #include "features/product/data/product_failure.h"
@@ -140,7 +141,7 @@ QCoro::Task<void> TournamentIdentityScreenState::decide()
     m_message.clear();
     Q_EMIT changed();
 
-    QPointer<TournamentIdentityScreenState> self(this);
+    const LateAnswerGuard guard(this);
     QPointer<LegalDocumentsSource> source = m_source;
     bool failed = false;
     std::optional<QString> code;
@@ -154,7 +155,7 @@ QCoro::Task<void> TournamentIdentityScreenState::decide()
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    if (!guard)
         co_return;
     if (!failed || code == QStringLiteral("TOURNAMENT_IDENTITY_CHANGED")) {
         m_keptBody.reset();

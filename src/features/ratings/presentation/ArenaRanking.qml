@@ -1,7 +1,8 @@
 import QtQuick
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // A leaderboard as the Rating section draws it: the four scope tabs, the filters, then one list

@@ -2,10 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// Lint: handlers of function-valued properties that the lint reads as signals.
-// qmllint disable unqualified deferred-property-id signal
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // The leagues: the official age leagues when the service runs them, otherwise the standard and
 // special leagues with applications and withdrawals.
@@ -46,7 +45,7 @@ R4DetailScaffold {
             controller: root.controller
             ratingClient: root.ratingClient
             ageLeagues: catalog.ageLeagues
-            onRefresh: function() { catalog.reload() }
+            onRefresh: catalog.reload()
         }
     }
 
@@ -154,7 +153,8 @@ R4DetailScaffold {
             comment.text = ""
             open()
         }
-        contentItem: Column {
+        // Made at once rather than deferred: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 6
             Text { text: "Комментарий"; font: ArenaTheme.font(13, 600); color: ArenaTheme.label }
             Rectangle {

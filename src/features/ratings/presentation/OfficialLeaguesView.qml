@@ -1,9 +1,7 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
-
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable unqualified type
 
 // The official age leagues: the own league, every league with its age range, the move to a
 // selectable league after a confirmation, and each league's table.
@@ -14,7 +12,8 @@ ListView {
     required property RatingClient ratingClient
     required property var ageLeagues
     // The catalogue's reload.
-    property var onRefresh: function() {}
+    // A pull past the top or the state asking for it: the host reloads.
+    signal refresh()
     readonly property OfficialLeaguesViewState leagueState: leagueState
 
     OfficialLeaguesViewState {
@@ -28,14 +27,14 @@ ListView {
             confirm.message = text
             confirm.open()
         }
-        onRefreshRequested: root.onRefresh()
+        onRefreshRequested: root.refresh()
     }
 
     clip: true
     spacing: 12
     leftMargin: 16; rightMargin: 16; topMargin: 8; bottomMargin: 28
     boundsBehavior: Flickable.DragAndOvershootBounds
-    onDragEnded: if (contentY < -topMargin - 70) root.onRefresh()
+    onDragEnded: if (contentY < -topMargin - 70) root.refresh()
     model: leagueState.leagues
 
     header: Column {

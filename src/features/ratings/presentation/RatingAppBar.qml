@@ -1,9 +1,6 @@
 import QtQuick
 import Velmora
 
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable type
-
 // The title bar of a pushed rating page: back, the title and optional icon actions
 // ({"icon", "tooltip", "objectName", "action"}).
 Item {
@@ -42,13 +39,14 @@ Item {
         Repeater {
             model: root.actions
             ArenaIcon {
+                id: action
                 required property var modelData
-                objectName: modelData.objectName
-                name: modelData.icon
+                objectName: action.modelData.objectName
+                name: action.modelData.icon
                 size: 26
                 color: ArenaTheme.text
-                ArenaToolTip { visible: hover.hovered; text: parent.modelData.tooltip }
-                TapHandler { onTapped: parent.modelData.action() }
+                ArenaToolTip { visible: hover.hovered; text: action.modelData.tooltip }
+                TapHandler { onTapped: action.modelData.action() }
                 HoverHandler { id: hover; cursorShape: Qt.PointingHandCursor }
             }
         }

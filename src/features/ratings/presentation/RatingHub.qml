@@ -1,10 +1,9 @@
 import QtQuick
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable unqualified deferred-property-id type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // "Мои результаты": the results history with filters, the overview and the ratings held.
 R4DetailScaffold {
@@ -78,6 +77,7 @@ R4DetailScaffold {
                 Repeater {
                     model: hub.ratings
                     Rectangle {
+                        id: chip
                         required property string label
                         width: chipRow.implicitWidth + 24; height: 32; radius: 16
                         color: ArenaTheme.raisedSurface; border.color: ArenaTheme.line
@@ -86,7 +86,7 @@ R4DetailScaffold {
                             anchors.centerIn: parent
                             spacing: 4
                             ArenaIcon { name: "bolt"; size: 16; color: ArenaTheme.amber; anchors.verticalCenter: parent.verticalCenter }
-                            Text { text: parent.parent.label; font: ArenaTheme.font(13, 700); color: ArenaTheme.text; anchors.verticalCenter: parent.verticalCenter }
+                            Text { text: chip.label; font: ArenaTheme.font(13, 700); color: ArenaTheme.text; anchors.verticalCenter: parent.verticalCenter }
                         }
                     }
                 }
@@ -150,7 +150,8 @@ R4DetailScaffold {
             league.text = hub.leagueFilter
             open()
         }
-        contentItem: Column {
+        // Made at once rather than deferred: its parts are reached by id.
+        contentItem: Column { // qmllint disable deferred-property-id
             spacing: 12
             ArenaComboBox { id: yearBox; objectName: "filterYear"; width: parent.width; label: "Год"; model: hub.yearChoices }
             ArenaTextField { id: season; objectName: "filterSeason"; width: parent.width; label: "Сезон" }

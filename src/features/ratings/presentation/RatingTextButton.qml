@@ -2,21 +2,17 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// qmllint disable deferred-property-id
-
 // A text button of the rating pages: mint text without a frame.
 T.Button {
     id: control
     property color textColor: ArenaTheme.primary
-    implicitWidth: label.implicitWidth + leftPadding + rightPadding
-    implicitHeight: Math.max(36, label.implicitHeight + topPadding + bottomPadding)
+    implicitWidth: implicitContentWidth + leftPadding + rightPadding
+    implicitHeight: Math.max(36, implicitContentHeight + topPadding + bottomPadding)
     leftPadding: 8
     rightPadding: 8
     topPadding: 8
     bottomPadding: 8
     contentItem: Text {
-        id: label
         text: control.text
         font: ArenaTheme.font(14, 800)
         color: control.enabled ? control.textColor : ArenaTheme.muted

@@ -1,3 +1,5 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import Velmora
 
@@ -63,8 +65,6 @@ Item {
                 width: parent.width
                 spacing: 6
                 visible: root.feedbackState.canVote
-                // The delegate reaches this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-                // qmllint disable unqualified
                 Repeater {
                     model: 10
                     ArenaChip {

@@ -1,5 +1,6 @@
 #include "features/ratings/presentation/tournament_feedback_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "design_system/arena_theme.h"
 #include "features/auth/application/access_token_provider.h"
 #include "features/ratings/data/rating_api.h"
@@ -89,20 +90,20 @@ void TournamentFeedbackState::load()
 QCoro::Task<void> TournamentFeedbackState::loadOnce()
 {
     m_load = Load::Running;
-    QPointer<TournamentFeedbackState> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<RatingApi> api = m_api;
     const QString tournamentId = m_tournamentId;
     QJsonObject loaded;
     bool failed = false;
     try {
         const QString token = co_await m_tokenProvider->validAccessToken();
-        if (!self)
+        if (!guard)
             co_return;
         loaded = co_await api->tournamentFeedback(tournamentId, token);
     } catch (...) {
         failed = true;
     }
-    if (!self)
+    if (!guard)
         co_return;
     m_loaded = loaded;
     m_load = failed ? Load::Failed : Load::Loaded;
@@ -129,19 +130,19 @@ QCoro::Task<void> TournamentFeedbackState::vote()
     m_busy = true;
     Q_EMIT changed();
 
-    QPointer<TournamentFeedbackState> self(this);
+    const LateAnswerGuard guard(this);
     std::shared_ptr<RatingApi> api = m_api;
     const QString tournamentId = m_tournamentId;
     const int score = *m_selectedScore;
     std::optional<QJsonObject> answer;
     try {
         const QString token = co_await m_tokenProvider->validAccessToken();
-        if (!self)
+        if (!guard)
             co_return;
         answer = co_await api->rateTournament(tournamentId, token, score);
     } catch (...) {
     }
-    if (!self)
+    if (!guard)
         co_return;
     if (answer)
         m_submitted = *answer;

@@ -222,7 +222,7 @@ Item {
 
             Item { implicitHeight: 12; visible: home.canResume || homeData.promotionShown }
 
-            PracticeEntry { Layout.fillWidth: true; clients: home.clients }
+            PracticeEntry { Layout.fillWidth: true; config: home.clients ? home.clients.config : null }
 
             Item { implicitHeight: 12 }
 

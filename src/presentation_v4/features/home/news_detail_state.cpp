@@ -1,5 +1,6 @@
 #include "presentation_v4/features/home/news_detail_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/iso_date_time.h"
 #include "platform/platform_channels.h"
 #include "platform/share_channel.h"
@@ -49,7 +50,7 @@ void NewsDetailState::share() { shareTask(); }
 
 QCoro::Task<void> NewsDetailState::shareTask()
 {
-    const QPointer<NewsDetailState> self(this);
+    const LateAnswerGuard guard(this);
     QVariantMap arguments;
     arguments.insert(ShareChannel::keyText, shareText());
     bool copied = false;
@@ -58,6 +59,6 @@ QCoro::Task<void> NewsDetailState::shareTask()
         copied = true;
     } catch (...) {
     }
-    if (self)
+    if (guard)
         Q_EMIT notice(copied ? QStringLiteral("Текст скопирован в буфер обмена") : QStringLiteral("Не удалось скопировать текст"));
 }

@@ -2,8 +2,8 @@ import QtQuick
 import QtQuick.Layouts
 import Velmora
 
-// The delegates and components below reach this file's ids, which the lint cannot tell (Qt 6.4 has
-// no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // "Избранные турниры": the favourite tournaments of this device.
@@ -12,7 +12,7 @@ R4DetailScaffold {
     objectName: "favoriteTournamentsScreen"
     property ProductClients clients: null
     // Called with a tournament id when a card is tapped.
-    property var openTournament: null
+    signal tournamentOpened(string tournamentId)
     maxWidth: R4Layout.pageWidth
 
     appBar: R4TitleBar { title: "Избранные турниры" }
@@ -57,7 +57,7 @@ R4DetailScaffold {
             insets: 18
             borderColor: ArenaTheme.line
             tappable: true
-            onTapped: if (page.openTournament) page.openTournament(card.tournamentId)
+            onTapped: page.tournamentOpened(card.tournamentId)
 
             RowLayout {
                 anchors.fill: parent

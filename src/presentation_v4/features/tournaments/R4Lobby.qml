@@ -2,7 +2,8 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // The waiting room of one tournament for an enrolled player: the start, the countdown, the
@@ -136,6 +137,7 @@ R4DetailScaffold {
                             boundsBehavior: Flickable.StopAtBounds
                             model: lobby.participants
                             delegate: Item {
+                                id: participant
                                 required property var modelData
                                 required property int index
                                 width: ListView.view.width
@@ -144,15 +146,15 @@ R4DetailScaffold {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 8
                                     R4PlayerAvatar {
-                                        seed: index
+                                        seed: participant.index
                                         size: 26
-                                        avatarKey: modelData.avatarKey
+                                        avatarKey: participant.modelData.avatarKey
                                         anchors.verticalCenter: parent.verticalCenter
                                     }
                                     Text {
                                         width: Math.min(implicitWidth, column.width - 120)
                                         anchors.verticalCenter: parent.verticalCenter
-                                        text: modelData.displayName
+                                        text: participant.modelData.displayName
                                         font: ArenaTheme.font(12, 700)
                                         color: ArenaTheme.text
                                         elide: Text.ElideRight
@@ -183,23 +185,24 @@ R4DetailScaffold {
                             { icon: "emoji_events", value: lobby.gameMode, label: "формат игры", color: ArenaTheme.amber }
                         ]
                         R4Card {
+                            id: fact
                             required property var modelData
                             width: (column.width - 16) / 3
-                            borderColor: modelData.color
+                            borderColor: fact.modelData.color
                             insets: 6
                             Column {
                                 width: parent.width
                                 spacing: 2
                                 ArenaIcon {
                                     anchors.horizontalCenter: parent.horizontalCenter
-                                    name: modelData.icon
+                                    name: fact.modelData.icon
                                     size: 16
-                                    color: modelData.color
+                                    color: fact.modelData.color
                                 }
                                 Text {
                                     width: parent.width
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: modelData.value
+                                    text: fact.modelData.value
                                     font: ArenaTheme.font(13, 900)
                                     color: ArenaTheme.text
                                     elide: Text.ElideRight
@@ -207,7 +210,7 @@ R4DetailScaffold {
                                 Text {
                                     width: parent.width
                                     horizontalAlignment: Text.AlignHCenter
-                                    text: modelData.label
+                                    text: fact.modelData.label
                                     font: ArenaTheme.font(9, 500)
                                     color: ArenaTheme.kitSecondaryText
                                     elide: Text.ElideRight

@@ -1,10 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Shapes
 import QtQuick.Window
 import Velmora
-
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// qmllint disable unqualified
 
 // The lobby's countdown ring: a turning colour ring around the time left until the start (on the
 // local clock) and the participant count.

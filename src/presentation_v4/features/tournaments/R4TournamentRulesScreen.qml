@@ -1,7 +1,8 @@
 import QtQuick
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
 // qmllint disable unqualified
 
 // The page "Правила" of one tournament: how a game runs, filled in from the opener's tournament
@@ -75,6 +76,7 @@ R4DetailScaffold {
                             { title: "Ответ нельзя изменить", text: "После отправки дождитесь результата вопроса", color: R4Layout.favoritePink }
                         ]
                         Column {
+                            id: step
                             required property var modelData
                             required property int index
                             width: parent.width
@@ -84,14 +86,14 @@ R4DetailScaffold {
                                 spacing: 14
                                 Rectangle {
                                     width: 50; height: 50; radius: 25
-                                    color: Qt.rgba(modelData.color.r, modelData.color.g, modelData.color.b, 0.12)
+                                    color: Qt.rgba(step.modelData.color.r, step.modelData.color.g, step.modelData.color.b, 0.12)
                                     border.width: 1
-                                    border.color: modelData.color
+                                    border.color: step.modelData.color
                                     Text {
                                         anchors.centerIn: parent
-                                        text: index + 1
+                                        text: step.index + 1
                                         font: ArenaTheme.font(20, 900)
-                                        color: modelData.color
+                                        color: step.modelData.color
                                     }
                                 }
                                 Column {
@@ -99,22 +101,22 @@ R4DetailScaffold {
                                     anchors.verticalCenter: parent.verticalCenter
                                     spacing: 4
                                     Text {
-                                        objectName: "ruleStep" + (index + 1)
+                                        objectName: "ruleStep" + (step.index + 1)
                                         width: parent.width
-                                        text: modelData.title
+                                        text: step.modelData.title
                                         font: ArenaTheme.font(16, 800)
                                         color: ArenaTheme.text
                                         wrapMode: Text.WordWrap
                                     }
                                     ArenaLabel {
                                         width: parent.width
-                                        text: modelData.text
+                                        text: step.modelData.text
                                         color: ArenaTheme.kitSecondaryText
                                         lineHeightFactor: 1.35
                                     }
                                 }
                             }
-                            ArenaDivider { width: parent.width; visible: index < 3 }
+                            ArenaDivider { width: parent.width; visible: step.index < 3 }
                         }
                     }
                 }

@@ -1,11 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
-
-// The delegates and components below reach this file's ids, which the lint cannot tell (Qt 6.4 has
-// no bound components).
-// qmllint disable unqualified
 
 // The Tournaments section: tabs, search, filters and the cards. Its state decides what shows.
 R4Page {
@@ -113,8 +111,7 @@ R4Page {
             implicitWidth: resetRow.implicitWidth + 12
             onClicked: tournaments.resetSearchAndFilters()
             // Made at once rather than deferred: its parts are reached by id.
-            // qmllint disable deferred-property-id
-            contentItem: Row {
+            contentItem: Row { // qmllint disable deferred-property-id
                 id: resetRow
                 spacing: 6
                 leftPadding: 6

@@ -1,11 +1,9 @@
+pragma ComponentBehavior: Bound
+
 import QtQuick
 import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
-
-// The delegates and components below reach this file's ids, which the lint cannot tell (Qt 6.4 has
-// no bound components).
-// qmllint disable unqualified
 
 // The catalogue's filter sheet: opens at 82 % of the window's height and can be dragged by its
 // grip between 60 % and 94 %. Everything it shows comes from its state; opened by
@@ -86,8 +84,7 @@ T.Popup {
     }
 
     // Made at once rather than deferred: its parts are reached by id.
-    // qmllint disable deferred-property-id
-    contentItem: Flickable {
+    contentItem: Flickable { // qmllint disable deferred-property-id
         id: scroller
         clip: true
         contentWidth: width

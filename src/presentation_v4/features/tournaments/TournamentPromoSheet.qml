@@ -2,9 +2,6 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// qmllint disable deferred-property-id
-
 // The dialog "Промокод турнира": one field, kept trimmed by the page's state; "Участвовать"
 // enrols with it, "Отмена" or dismissing does nothing.
 ArenaDialog {
@@ -19,7 +16,8 @@ ArenaDialog {
         field.forceActiveFocus()
     }
 
-    contentItem: Column {
+    // Made at once rather than deferred: the field is reached by id.
+    contentItem: Column { // qmllint disable deferred-property-id
         topPadding: 8
         ArenaTextField {
             id: field

@@ -2,9 +2,11 @@
 
 #include "app/navigator.h"
 #include "core/async/late_answer_guard.h"
+#include "core/async/run_detached.h"
 #include "core/format/json_read.h"
 #include "features/auth/application/auth_controller.h"
 #include "features/billing/data/billing_storefront.h"
+#include "features/billing/presentation/billing_client.h"
 #include "features/gameplay/data/gameplay_api.h"
 #include "features/product/data/product_repository.h"
 #include "features/ratings/data/rating_api.h"
@@ -336,9 +338,17 @@ void TournamentDetailState::activateMain()
 
 void TournamentDetailState::openSubscription()
 {
-    if (!m_view.offersSubscription || m_busy)
+    if (!m_view.offersSubscription || m_busy || !m_api)
         return;
-    pushThenReload(int(Navigator::Page::PendingPage), {{QStringLiteral("title"), QStringLiteral("Абонемент")}});
+    runDetached(subscriptionThenReload());
+}
+
+QCoro::Task<void> TournamentDetailState::subscriptionThenReload()
+{
+    const LateAnswerGuard guard(this);
+    co_await openLiveSubscription(m_controller, m_api->config());
+    if (guard)
+        m_load->reload();
 }
 
 void TournamentDetailState::enterPromo()

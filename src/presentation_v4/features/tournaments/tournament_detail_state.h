@@ -156,6 +156,7 @@ Q_SIGNALS:
 private:
     QCoro::Task<QVariant> loadMerged();
     QCoro::Task<void> runRefresh();
+    QCoro::Task<void> subscriptionThenReload();
     QCoro::Task<void> pushThenReload(int page, QVariantMap properties);
     void returnToGame();
     void setBusy(bool busy);

@@ -1,6 +1,7 @@
 // The sign-in flow against the fake service: each card's texts, client checks, requests, busy
 // wordings and error sentences, and the pages of the session states.
 #include "../auth_fixture.h"
+#include "core/async/run_detached.h"
 #include "fake_service.h"
 #include "manual_clock.h"
 #include "memory_keychain.h"
@@ -205,7 +206,7 @@ private Q_SLOTS:
         m_harness->settle(50);
         QVERIFY(shell && shell == item("productShell"));
 
-        m_controller->signOut(); // the product's way out
+        runDetached(m_controller->logout()); // the product's way out
         QVERIFY(waitForCard(Card::SignIn));
         QCOMPARE(m_service->requestsTo(QStringLiteral("/v1/auth/logout")).size(), 1);
         QCOMPARE(text("emailField"), QStringLiteral("  kid@example.org  "));
@@ -565,7 +566,7 @@ private Q_SLOTS:
         typeInto("passwordField", QStringLiteral("pw"));
         QVERIFY(press());
         QVERIFY(QmlHarness::waitFor([&] { return shown("productShell"); }));
-        m_controller->signOut(); // the product's way out
+        runDetached(m_controller->logout()); // the product's way out
         QVERIFY(waitForCard(Card::SignIn));
         QVERIFY(!shown("authIntro"));
     }

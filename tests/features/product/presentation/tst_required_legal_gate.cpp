@@ -1,6 +1,7 @@
 #include "legal_fixture.h"
 #include "manual_clock.h"
 
+#include "core/async/run_detached.h"
 #include "features/product/presentation/legal_catalog.h"
 #include "features/product/presentation/required_legal_gate_state.h"
 
@@ -563,13 +564,13 @@ private Q_SLOTS:
 "        }\n"
 "    }\n"
 "    RequiredLegalGate {\n"
+"        objectName: \"overShellGate\"\n"
 "        anchors.fill: parent\n"
 "        visible: !shell.legalAccepted\n"
 "        controller: shell.controller\n"
 "        initialCatalog: shell.catalog\n"
 "        background: Component { Item {} }\n"
 "        onAccepted: shell.legalAccepted = true\n"
-"        onExit: shell.controller.signOut()\n"
 "    }\n"
 "}\n"
 "";
@@ -580,6 +581,9 @@ private Q_SLOTS:
         QVERIFY2(root, qPrintable(harness.lastErrors()));
         auto *state = root->findChild<RequiredLegalGateState *>();
         QVERIFY(QmlHarness::waitFor([&] { return state->entrance() >= 1.0; }));
+        QQuickItem *gate = root->findChild<QQuickItem *>("overShellGate");
+        QVERIFY(gate);
+        QSignalSpy exits(gate, SIGNAL(exit()));
         harness.screenshot(QStringLiteral("legal-gate-over-shell"));
 
         QTest::mouseClick(&harness.window(), Qt::LeftButton, Qt::NoModifier, QPoint(80, 110));
@@ -588,6 +592,9 @@ private Q_SLOTS:
 
         s.service.setAnswer("POST", QStringLiteral("/v1/auth/logout"), FakeResponse::json("{}"));
         QVERIFY(harness.click(root->findChild<QQuickItem *>("gateExit")));
+        QVERIFY(QmlHarness::waitFor([&] { return exits.count() == 1; }));
+        // The host's answer to the exit.
+        runDetached(s.controller.logout());
         QVERIFY(QmlHarness::waitFor([&] { return s.controller.status() == AuthController::AuthStatus::SignedOut; }));
     }
 };

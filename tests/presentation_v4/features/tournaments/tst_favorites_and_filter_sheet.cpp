@@ -102,7 +102,7 @@ Row {
         f.service.enqueue("GET", catalogPath, FakeResponse::held());
         QmlHarness harness(QSize(1280, 820));
         QVERIFY2(harness.loadText("import Velmora\nR4FavoriteTournamentsScreen { property string openedId; "
-                                  "openTournament: function(id) { openedId = id } }\n",
+                                  "onTournamentOpened: (id) => { openedId = id } }\n",
                                   {{QStringLiteral("clients"), QVariant::fromValue(f.clients.get())}}),
                  qPrintable(harness.lastErrors()));
         QVERIFY(f.service.waitForRequests(1));
