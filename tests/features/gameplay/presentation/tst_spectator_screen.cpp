@@ -106,6 +106,7 @@ private Q_SLOTS:
         QVERIFY(QmlHarness::waitFor([&] { return f.text("spectatorQuestion") == QStringLiteral("Какая река самая длинная?"); }));
         f.settle();
         QCOMPARE(f.text("spectatorPhase"), QStringLiteral("ИДЁТ ВОПРОС"));
+        QCOMPARE(f.state()->announcement(), QStringLiteral("Трансляция турнира. идёт вопрос. Какая река самая длинная?"));
         QVERIFY(!f.shows("spectatorWaiting"));
         QVERIFY(f.shows("spectatorLeadersTitle"));
         QStringList scores;
