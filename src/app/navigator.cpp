@@ -83,6 +83,7 @@ QUrl Navigator::pageUrl(Page page)
     case Page::TournamentLobby: return file("presentation_v4/features/tournaments/R4Lobby.qml");
     case Page::TournamentRules: return file("presentation_v4/features/tournaments/R4TournamentRulesScreen.qml");
     case Page::LiveGame: return file("features/gameplay/presentation/LiveGameScreen.qml");
+    case Page::SpectatorScreen: return file("features/gameplay/presentation/SpectatorScreen.qml");
     case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     case Page::SettingsScreen: return file("presentation_v4/product_sections/R4SettingsScreen.qml");
     case Page::SecurityScreen: return file("presentation_v4/product_sections/R4SecurityScreen.qml");

@@ -35,6 +35,7 @@ public:
         TournamentLobby,
         TournamentRules,
         LiveGame,
+        SpectatorScreen,
         // Where a page that is not built yet goes (properties: "title" and its "arguments").
         PendingPage,
         SettingsScreen,

@@ -104,6 +104,7 @@ void LiveGame::startRound()
         bot.answers.clear();
     }
     m_sandbox.log(QStringLiteral("live game: round %1 of %2 starts").arg(m_round).arg(tournamentId));
+    publishToSpectators();
 }
 
 void LiveGame::tick()
@@ -149,8 +150,8 @@ void LiveGame::botsAnswer()
     for (Player &bot : m_players) {
         if (!bot.bot || bot.answers.contains(m_index))
             continue;
-        // Each bot answers at its own moment in the first 15 s.
-        const qint64 at = start + 2000 + qint64(qHash(bot.name + questionId(m_index)) % 13000);
+        // Each bot answers at its own moment in the first three quarters of the question.
+        const qint64 at = start + questionMs * (2000 + qint64(qHash(bot.name + questionId(m_index)) % 13000)) / 20000;
         if (now < at)
             continue;
         const Bot *profile = nullptr;
@@ -384,6 +385,16 @@ void LiveGame::onText(QWebSocket *socket, const QString &text)
                     send(socket, p.events.at(s));
             }
         }
+        for (const QJsonValue &value : payload.value(QStringLiteral("streams")).toArray()) {
+            if (value.toObject().value(QStringLiteral("streamId")).toString() != spectatorStream())
+                continue;
+            // A spectator needs no history: the present state stands for all of it.
+            connection->spectating = true;
+            send(socket, {{QStringLiteral("type"), QStringLiteral("stream.snapshot")},
+                          {QStringLiteral("streamId"), spectatorStream()},
+                          {QStringLiteral("baseSequence"), m_spectatorSequence},
+                          {QStringLiteral("payload"), spectatorState()}});
+        }
         connection->subscribed = true;
         send(socket, {{QStringLiteral("type"), QStringLiteral("stream.subscribed")}});
         return;
@@ -437,6 +448,40 @@ void LiveGame::publish(const QString &type, const QJsonObject &payload)
     for (Player &p : m_players)
         if (!p.bot)
             publishTo(p, type, payload);
+    publishToSpectators();
+}
+
+QString LiveGame::spectatorStream() const { return QStringLiteral("spectator:") + tournamentId; }
+
+QJsonObject LiveGame::spectatorState() const
+{
+    QJsonArray leaders;
+    for (const Player *p : ranked()) // scores only: spectators see no names
+        leaders.append(QJsonObject{{QStringLiteral("totalScore"), qRound(p->score * 100) / 100.0}});
+    QJsonObject state{{QStringLiteral("leaderboard"), leaders}};
+    if (m_phase == Phase::finished) {
+        state.insert(QStringLiteral("phase"), QStringLiteral("FINISHED"));
+        state.insert(QStringLiteral("result"), QJsonObject{{QStringLiteral("available"), true}});
+    } else if (m_phase == Phase::reveal) {
+        state.insert(QStringLiteral("phase"), QStringLiteral("INTERMISSION"));
+    } else if (m_announced == m_index) {
+        state.insert(QStringLiteral("phase"), QStringLiteral("QUESTION"));
+        state.insert(QStringLiteral("question"), QJsonObject{{QStringLiteral("text"), QString::fromUtf8(kQuestions[m_index].text)}});
+    } else {
+        state.insert(QStringLiteral("phase"), QStringLiteral("WAITING"));
+    }
+    return state;
+}
+
+void LiveGame::publishToSpectators()
+{
+    const QJsonObject event{{QStringLiteral("type"), QStringLiteral("spectator.state")},
+                            {QStringLiteral("streamId"), spectatorStream()},
+                            {QStringLiteral("sequence"), ++m_spectatorSequence},
+                            {QStringLiteral("payload"), spectatorState()}};
+    for (const Connection &c : std::as_const(m_connections))
+        if (c.socket && c.spectating)
+            send(c.socket, event);
 }
 
 void LiveGame::publishTo(Player &player, const QString &type, const QJsonObject &payload)

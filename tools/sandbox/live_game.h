@@ -19,7 +19,7 @@ class Sandbox;
 // The sandbox's playable tournament: rounds of questions on a timetable with reveals, bot
 // players whose scores move, a finish with a result, and a fresh round a little later. Every
 // player (an account's token or a guest's) gets a session with its own event stream; answers come
-// over the realtime endpoint, which this object also serves.
+// over the realtime endpoint, which this object also serves, together with a stream for spectators.
 class LiveGame : public QObject {
     Q_OBJECT
 public:
@@ -63,6 +63,7 @@ private:
         QPointer<QWebSocket> socket;
         QString identity;
         bool subscribed = false;
+        bool spectating = false; // follows the spectator stream
     };
     enum class Phase { question, reveal, finished };
 
@@ -70,6 +71,10 @@ private:
     void startRound();
     void publish(const QString &type, const QJsonObject &payload = {});
     void publishTo(Player &player, const QString &type, const QJsonObject &payload);
+    // The spectators' stream: every event carries the whole state a spectator sees.
+    QString spectatorStream() const;
+    QJsonObject spectatorState() const;
+    void publishToSpectators();
     void send(QWebSocket *socket, QJsonObject message) const;
     void onText(QWebSocket *socket, const QString &text);
     void submit(QWebSocket *socket, const QString &identity, const QJsonObject &payload);
@@ -94,4 +99,5 @@ private:
     qint64 m_finishedAtMs = 0;
     std::list<Player> m_players; // bots first; references stay valid
     QList<Connection> m_connections;
+    qint64 m_spectatorSequence = 0;
 };

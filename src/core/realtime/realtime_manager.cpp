@@ -453,3 +453,12 @@ QString RealtimeManager::newMessageId() const
 {
     return QString::number(Clock::current().nowUs()) + u'-' + QString::number(m_random(1u << 20));
 }
+
+void retireRealtimeManager(std::unique_ptr<RealtimeManager> &manager, QObject *listener)
+{
+    if (!manager)
+        return;
+    manager->disconnect(listener);
+    manager->stop();
+    manager.release()->deleteLater();
+}

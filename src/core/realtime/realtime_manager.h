@@ -118,3 +118,7 @@ private:
     bool m_interrupted = false;
     RealtimePhase m_phase = RealtimePhase::disconnected;
 };
+
+// Stops a screen's manager and lets it go: its signals no longer reach listener, and it is deleted
+// later, since the caller may be inside one of its signals.
+void retireRealtimeManager(std::unique_ptr<RealtimeManager> &manager, QObject *listener);

@@ -7,8 +7,7 @@ import Velmora
 
 // Stands for each page the shell opens that is not built yet (notifications, the rating hub, a
 // result's detail, the seasons, the security page, the documents, and from the tournament page
-// the spectator view, the identity page, the profile editor and the subscription page), until
-// that page is built.
+// the identity page, the profile editor and the subscription page), until that page is built.
 R4DetailScaffold {
     id: page
     objectName: "pendingPage"

@@ -29,14 +29,6 @@ const QString kAccepted = QStringLiteral("game.answer.accepted");
 const QString kRejected = QStringLiteral("game.answer.rejected");
 const QString kQuestionId = QStringLiteral("questionInstanceId");
 
-// Copied into the coroutine frame, so that the token outlives the caller's function object.
-QCoro::Task<QString> tokenFrom(QPointer<QObject> object, AccessTokenProvider *provider)
-{
-    if (!object || !provider)
-        throw std::runtime_error("no token provider");
-    co_return co_await provider->validAccessToken();
-}
-
 QCoro::Task<QJsonObject> resultFrom(QPointer<QObject> object, GameResultLoader *loader, QString token)
 {
     if (!object || !loader)
@@ -197,8 +189,7 @@ void LiveGameScreenState::setLaunch(const QJsonObject &launch)
 void LiveGameScreenState::setTokenProvider(QObject *provider)
 {
     m_tokenProviderObject = provider;
-    auto *tokens = dynamic_cast<AccessTokenProvider *>(provider);
-    m_tokens = [object = QPointer<QObject>(provider), tokens] { return tokenFrom(object, tokens); };
+    m_tokens = guardedTokenFunction(provider, dynamic_cast<AccessTokenProvider *>(provider));
     Q_EMIT inputsChanged();
 }
 
@@ -260,7 +251,7 @@ LiveGameScreenState::TokenFunction LiveGameScreenState::tokens() const
 {
     if (m_tokens)
         return m_tokens;
-    return [] { return tokenFrom(nullptr, nullptr); };
+    return guardedTokenFunction(nullptr, nullptr);
 }
 
 void LiveGameScreenState::start()
@@ -281,12 +272,7 @@ void LiveGameScreenState::end()
     disconnect(AppLifecycle::instance(), nullptr, this, nullptr);
     m_ticker.reset();
     m_waits.clear();
-    if (m_manager) {
-        m_manager->disconnect(this);
-        m_manager->stop();
-        // Not deleted inside one of its own signals.
-        m_manager.release()->deleteLater();
-    }
+    retireRealtimeManager(m_manager, this);
 }
 
 QCoro::Task<void> LiveGameScreenState::connectGame()

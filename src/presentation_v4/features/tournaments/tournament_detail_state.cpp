@@ -376,8 +376,10 @@ void TournamentDetailState::openSpectator()
 {
     if (!spectatorEnabled())
         return;
-    Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingPage),
-                                {{QStringLiteral("title"), QStringLiteral("Трансляция турнира")}});
+    Navigator::instance()->push(QVariant::fromValue(Navigator::Page::SpectatorScreen),
+                                {{QStringLiteral("controller"), QVariant::fromValue(m_controller.data())},
+                                 {QStringLiteral("tournamentApi"), QVariant::fromValue(m_api.data())},
+                                 {QStringLiteral("tournamentId"), m_id}});
 }
 
 void TournamentDetailState::returnToGame()

@@ -14,8 +14,9 @@
 class AuthController;
 class TournamentApi;
 
-// What the tournament page and the lobby are opened with: the session controller, the tournament
-// client and the tournament's id. A page's state starts once its component is complete.
+// What the tournament page, the lobby and the spectator page are opened with: the session
+// controller, the tournament client and the tournament's id. A page's state starts once its
+// component is complete.
 class TournamentPageState : public QObject, public QQmlParserStatus {
     Q_OBJECT
     Q_INTERFACES(QQmlParserStatus)

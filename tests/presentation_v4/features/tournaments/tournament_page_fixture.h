@@ -2,6 +2,7 @@
 
 #include "../../../features/auth/auth_fixture.h"
 #include "app/navigator.h"
+#include "fake_realtime_service.h"
 #include "fake_service.h"
 #include "manual_clock.h"
 #include "memory_keychain.h"
@@ -15,8 +16,9 @@
 #include <QJsonDocument>
 #include <QtTest>
 
-// The tournament pages against the fake service: a signed-in controller, the tournament client,
-// the manual clock and a page stack whose first page stands for the catalogue.
+// The tournament pages against the fake service and the fake realtime service: a signed-in
+// controller, the tournament client, the manual clock and a page stack whose first page stands
+// for the catalogue.
 struct TournamentPageFixture {
     static inline const QString id = QStringLiteral("t1");
     static inline const QString detailPath = QStringLiteral("/v1/player/tournaments/t1");
@@ -30,7 +32,8 @@ struct TournamentPageFixture {
     ManualClock clock;
     TestPlatform platform;
     FakeService service;
-    AppConfig config = configFor(service);
+    FakeRealtimeService realtime;
+    AppConfig config = AppConfig::fromValues(QStringLiteral("test"), service.baseUrl().toString(), realtime.url().toString());
     AuthController controller{std::make_shared<AuthApi>(config), SecureSessionStore()};
     TournamentApi api{config};
     std::unique_ptr<QmlHarness> harness;

@@ -238,6 +238,23 @@ private Q_SLOTS:
         QCOMPARE(f.top()->property("tokenProvider").value<QObject *>(), &f.controller);
     }
 
+    void opensTheSpectatorPageWhenWatchingIsGranted()
+    {
+        TournamentPageFixture f;
+        f.service.setAnswer("GET", f.spectatorPath, FakeResponse::json(R"({"enabled":true})"));
+        f.service.setAnswer("POST", QStringLiteral("/v1/player/tournaments/t1/watch"), FakeResponse::held());
+        QVERIFY(f.open(Navigator::Page::TournamentDetail));
+        QVERIFY(QmlHarness::waitFor([&] { return f.shows("detailSpectator"); }));
+        QVERIFY(f.harness->click(f.item("detailSpectator")));
+        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("spectatorScreen"); }));
+        QCOMPARE(f.depth(), 3);
+        QCOMPARE(f.top()->property("controller").value<QObject *>(), &f.controller);
+        QCOMPARE(f.top()->property("tournamentApi").value<QObject *>(), &f.api);
+        QCOMPARE(f.top()->property("tournamentId").toString(), QStringLiteral("t1"));
+        // The page asks for watch access at once.
+        QVERIFY(QmlHarness::waitFor([&] { return f.service.heldCount() == 1; }));
+    }
+
     void pollsEveryFourSecondsOnlyWhileResumedAndShown()
     {
         TournamentPageFixture f;
