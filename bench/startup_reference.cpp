@@ -15,11 +15,12 @@ namespace {
 
 void quitOnFirstFrame(QQuickWindow &window)
 {
+    // Printed the moment the frame is shown, as the host's probe does.
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
         std::fputs("first-frame\n", stdout);
         std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+    }, Qt::DirectConnection);
 }
 
 } // namespace

@@ -11,17 +11,19 @@ AppDelegate::~AppDelegate() = default;
 int AppDelegate::run()
 {
     QGuiApplication::setQuitOnLastWindowClosed(shouldTerminateAfterLastWindowClosed());
+    if (!m_options.entry)
+        MainWindow::prepareApp();
     m_window = std::make_unique<MainWindow>(m_channels, m_options);
     if (const int code = m_window->setUp(); code != 0)
         return code;
-    // The start-up benchmark's probe: report the first frame on stdout and quit. Only the benchmark
-    // sets this variable.
+    // The start-up benchmark's probe: report the first frame on stdout the moment it is shown,
+    // then quit. Only the benchmark sets this variable.
     if (qEnvironmentVariableIsSet("VELMORA_PROBE_FIRST_FRAME")) {
         QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, this, [] {
             std::fputs("first-frame\n", stdout);
             std::fflush(stdout);
-            QCoreApplication::exit(0);
-        }, Qt::QueuedConnection);
+            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        }, Qt::DirectConnection);
     }
     m_window->show();
     return QGuiApplication::exec();

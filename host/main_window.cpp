@@ -35,18 +35,33 @@ MainWindow::~MainWindow()
     delete m_appleBrowser;
 }
 
+namespace {
+
+// libApp.so beside the program, kept loaded for the life of the program.
+QLibrary &appLibrary()
+{
+    static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so")));
+    return library;
+}
+
+} // namespace
+
 AppEntryRoutine MainWindow::loadAppEntry(QString *error)
 {
-    // Kept loaded for the life of the program.
-    static QLibrary library;
-    library.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so")));
-    auto entry = reinterpret_cast<VelmoraAppEntry>(library.resolve(VELMORA_APP_ENTRY_SYMBOL));
+    auto entry = reinterpret_cast<VelmoraAppEntry>(appLibrary().resolve(VELMORA_APP_ENTRY_SYMBOL));
     if (!entry) {
         if (error)
-            *error = library.errorString();
+            *error = appLibrary().errorString();
         return {};
     }
     return entry;
+}
+
+void MainWindow::prepareApp()
+{
+    // A library that cannot be loaded is reported by setUp().
+    if (auto prepare = reinterpret_cast<VelmoraAppPrepare>(appLibrary().resolve(VELMORA_APP_PREPARE_SYMBOL)))
+        prepare();
 }
 
 int MainWindow::setUp()
