@@ -4,7 +4,10 @@
 // change of the machine's load falls on all of them; the medians and the ratio to the one-text
 // window are printed.
 //
-//   ./build/bench_startup [runs]       (21 by default, at least 20)
+//   ./build/bench_startup [runs] [program]
+//
+// runs: 21 by default, at least 20. program: another build of the host to time in its place (a
+// copy kept from before a change, say), still against the floors of this build.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -62,7 +65,7 @@ int main(int argc, char **argv)
     QCoreApplication app(argc, argv);
     const int runs = std::max(minimumRuns, argc > 1 ? std::atoi(argv[1]) : 21);
     const QDir dir(QCoreApplication::applicationDirPath());
-    const QString host = dir.filePath(QStringLiteral("Вельмора"));
+    const QString host = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("Вельмора"));
     const QString reference = dir.filePath(QStringLiteral("bench_startup_reference"));
 
     struct Subject {

@@ -1,7 +1,7 @@
 // The start-up benchmark's floors, a program of its own that links Qt alone (never App): a QML
 // window with one line of text (engine, type loading, font configuration, shaping: what any QML
 // screen with text pays) and, with --bare, an empty Qt Quick window. Each prints "first-frame"
-// on its first frame and quits.
+// on its first frame and ends.
 #include <QGuiApplication>
 #include <QQmlComponent>
 #include <QQmlEngine>
@@ -9,17 +9,18 @@
 #include <QQuickWindow>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
 void quitOnFirstFrame(QQuickWindow &window)
 {
-    // Printed the moment the frame is shown, as the host's probe does.
+    // Printed the moment the frame is shown, and the end of the process, as in the host's probe.
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
         std::fputs("first-frame\n", stdout);
         std::fflush(stdout);
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+        std::_Exit(0);
     }, Qt::DirectConnection);
 }
 

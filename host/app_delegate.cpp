@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 
 #include <cstdio>
+#include <cstdlib>
 
 AppDelegate::AppDelegate(MainWindowOptions options, QObject *parent) : QObject(parent), m_options(std::move(options)) {}
 
@@ -16,13 +17,14 @@ int AppDelegate::run()
     m_window = std::make_unique<MainWindow>(m_channels, m_options);
     if (const int code = m_window->setUp(); code != 0)
         return code;
-    // The start-up benchmark's probe: report the first frame on stdout the moment it is shown,
-    // then quit. Only the benchmark sets this variable.
+    // The start-up benchmark's probe: report the first frame on stdout the moment it is shown and
+    // end the process there, so that a profile of the run holds the start-up alone. Only the
+    // benchmark sets this variable.
     if (qEnvironmentVariableIsSet("VELMORA_PROBE_FIRST_FRAME")) {
         QObject::connect(m_window.get(), &QQuickWindow::frameSwapped, this, [] {
             std::fputs("first-frame\n", stdout);
             std::fflush(stdout);
-            QMetaObject::invokeMethod(QCoreApplication::instance(), [] { QCoreApplication::exit(0); }, Qt::QueuedConnection);
+            std::_Exit(0);
         }, Qt::DirectConnection);
     }
     m_window->show();

@@ -4,6 +4,8 @@
 #include "core/config/app_config.h"
 #include "design_system/velmora_fonts.h"
 #include "platform/app_entry.h"
+#include "presentation_v4/v4_design_system/r4_layout.h"
+#include "presentation_v4/v4_design_system/r4_round_picture.h"
 
 extern "C" int velmoraAppMain(QQuickWindow *window, ChannelRegistry *channels)
 {
@@ -12,5 +14,7 @@ extern "C" int velmoraAppMain(QQuickWindow *window, ChannelRegistry *channels)
 
 extern "C" void velmoraAppPrepare()
 {
+    // The launch screen's bird is read while the window and the QML are made.
+    R4RoundPicture::preload(R4Layout::birdPicture());
     registerVelmoraLaunchFonts();
 }

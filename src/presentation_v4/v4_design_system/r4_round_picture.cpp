@@ -18,13 +18,19 @@ void R4RoundPicture::setAsset(const QString &asset)
     if (asset == m_asset)
         return;
     m_asset = asset;
-    const QUrl url = asset.startsWith(QLatin1String("qrc:")) || asset.startsWith(QLatin1String("file:"))
-                         ? QUrl(asset) : R4Layout::assetUrl(asset);
-    const QString path = url.scheme() == QLatin1String("qrc") ? u':' + url.path() : url.toLocalFile();
-    m_image = readBundledPicture(path);
+    m_image = readBundledPicture(filePath(asset));
     Q_EMIT assetChanged();
     update();
 }
+
+QString R4RoundPicture::filePath(const QString &asset)
+{
+    const QUrl url = asset.startsWith(QLatin1String("qrc:")) || asset.startsWith(QLatin1String("file:"))
+                         ? QUrl(asset) : R4Layout::assetUrl(asset);
+    return url.scheme() == QLatin1String("qrc") ? u':' + url.path() : url.toLocalFile();
+}
+
+void R4RoundPicture::preload(const QString &asset) { preloadBundledPicture(filePath(asset)); }
 
 void R4RoundPicture::setZoom(qreal zoom)
 {
