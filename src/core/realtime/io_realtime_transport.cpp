@@ -72,10 +72,10 @@ QCoro::Task<void> IoRealtimeTransport::connectTo(QUrl uri)
         throw RealtimeTransportError(self && !m_error.isEmpty() ? m_error : kClosed);
 }
 
-void IoRealtimeTransport::send(const QByteArray &json)
+void IoRealtimeTransport::send(const QString &json)
 {
     if (m_state == State::open)
-        m_socket->sendTextMessage(QString::fromUtf8(json));
+        m_socket->sendTextMessage(json);
 }
 
 void IoRealtimeTransport::close()

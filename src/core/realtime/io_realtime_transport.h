@@ -25,7 +25,7 @@ public:
     ~IoRealtimeTransport() override;
 
     QCoro::Task<void> connectTo(QUrl uri) override;
-    void send(const QByteArray &json) override;
+    void send(const QString &json) override;
     // Open: a close frame with 1001 and no reason. Still opening: the attempt is abandoned.
     void close() override;
 
