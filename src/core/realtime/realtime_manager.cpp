@@ -17,6 +17,7 @@
 #include <charconv>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <typeinfo>
 
 namespace {
@@ -467,23 +468,32 @@ void RealtimeManager::sendAck(const QString &streamIdJson, qint64 sequence)
 {
     // The same envelope as send() builds, written straight into the text that goes out, in a
     // buffer kept from one acknowledgement to the next: this runs for every event.
-    char number[24];
-    const auto append = [&](QString &out, auto value) {
-        const auto result = std::to_chars(number, number + sizeof(number), value);
-        out.append(QLatin1StringView(number, result.ptr - number));
-    };
+    static constexpr std::u16string_view head = u"{\"protocolVersion\":1,\"type\":\"stream.ack\",\"requestId\":\"";
+    static constexpr std::u16string_view middle = u"\",\"payload\":{\"streamId\":";
+    static constexpr std::u16string_view sequenceKey = u",\"sequence\":";
+    static constexpr std::u16string_view tail = u"}}";
+    constexpr qsizetype numbers = 3 * 20 + 1; // two 64-bit numbers, one 32-bit one and the dash
     QString &text = m_ackText;
-    text.resize(0);
-    text.reserve(128 + streamIdJson.size());
-    text += QLatin1StringView(R"({"protocolVersion":1,"type":"stream.ack","requestId":")");
-    append(text, m_receivedUs);
-    text += u'-';
-    append(text, m_random(1u << 20));
-    text += QLatin1StringView(R"(","payload":{"streamId":)");
-    text += streamIdJson;
-    text += QLatin1StringView(R"(,"sequence":)");
-    append(text, sequence);
-    text += QLatin1StringView("}}");
+    text.resize(qsizetype(head.size() + middle.size() + sequenceKey.size() + tail.size()) + streamIdJson.size()
+                + numbers);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    const auto put = [&out](std::u16string_view part) { out = std::copy(part.begin(), part.end(), out); };
+    const auto number = [&out](auto value) {
+        char digits[24];
+        const char *const end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        out = std::copy(static_cast<const char *>(digits), end, out);
+    };
+    put(head);
+    number(m_receivedUs);
+    *out++ = u'-';
+    number(m_random(1u << 20));
+    put(middle);
+    put(std::u16string_view(reinterpret_cast<const char16_t *>(streamIdJson.utf16()), size_t(streamIdJson.size())));
+    put(sequenceKey);
+    number(sequence);
+    put(tail);
+    text.resize(out - begin);
     m_transport->send(text);
 }
 
