@@ -1,6 +1,9 @@
 #include "app_delegate.h"
 
+#include <QFontDatabase>
 #include <QGuiApplication>
+
+#include <future>
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +15,13 @@ AppDelegate::~AppDelegate() = default;
 int AppDelegate::run()
 {
     QGuiApplication::setQuitOnLastWindowClosed(shouldTerminateAfterLastWindowClosed());
-    if (!m_options.entry)
+    if (!m_options.entry) {
+        // Reading the system's fonts (the font configuration and the list of every face) is
+        // independent of App: a worker does it while the library loads. The font database may
+        // be used from any thread; the first text waits for the worker if it is not done.
+        auto warm = std::async(std::launch::async, [] { QFontDatabase::families(); });
         MainWindow::prepareApp();
+    }
     m_window = std::make_unique<MainWindow>(m_channels, m_options);
     if (const int code = m_window->setUp(); code != 0)
         return code;
