@@ -1,5 +1,6 @@
-// Feeds in-order events through a loopback WebSocket and prints the raw QWebSocket receive rate
-// next to the rate through RealtimeManager (parse, cursor, delivery, acknowledgement).
+// Feeds in-order events through a loopback WebSocket and prints the rate through RealtimeManager
+// (parse, cursor, delivery, acknowledgement) against its floor in the same run: a bare QWebSocket
+// that receives each message and sends one fixed text back.
 // Run by hand: ./bench_realtime [events]
 
 #include "core/realtime/memory_realtime_cursor_store.h"
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <vector>
 
 namespace {
 
@@ -153,6 +155,13 @@ double managerRun(quint16 port, int count, bool readPayload)
     return count / seconds;
 }
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -171,23 +180,32 @@ int main(int argc, char **argv)
     const quint16 port = server->port();
 
     std::printf("%d in-order events per run, loopback WebSocket\n", count);
-    double bestRaw = 0, bestEcho = 0, bestManager = 0, bestDecoded = 0;
-    for (int round = 1; round <= 3; ++round) {
+    // The runs interleave, so that a change of the machine's load falls on all of them; each
+    // round's ratio to its own floor (receive plus one send per message) is the figure.
+    constexpr int rounds = 7;
+    constexpr double target = 0.5;
+    std::vector<double> raws, echoes, fulls, decodeds, fullRatios, decodedRatios;
+    for (int round = 1; round <= rounds; ++round) {
         const double raw = rawRun(port, count, false);
         const double echo = rawRun(port, count, true);
-        bestEcho = std::max(bestEcho, echo);
         const double full = managerRun(port, count, false);
         const double decoded = managerRun(port, count, true);
-        bestRaw = std::max(bestRaw, raw);
-        bestManager = std::max(bestManager, full);
-        bestDecoded = std::max(bestDecoded, decoded);
-        std::printf("round %d: raw QWebSocket %9.0f/s   raw + one send each %9.0f/s (ratio %.2f)   RealtimeManager %9.0f/s "
-                    "(ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
-                    round, raw, echo, echo / raw, full, full / raw, decoded, decoded / raw);
+        raws.push_back(raw);
+        echoes.push_back(echo);
+        fulls.push_back(full);
+        decodeds.push_back(decoded);
+        fullRatios.push_back(full / echo);
+        decodedRatios.push_back(decoded / echo);
+        std::printf("round %d: receive %9.0f/s   receive + one send each %9.0f/s   RealtimeManager %9.0f/s (%.2f of the "
+                    "floor)   with payload decoded %9.0f/s (%.2f)\n",
+                    round, raw, echo, full, full / echo, decoded, decoded / echo);
     }
-    std::printf("best:    raw QWebSocket %9.0f/s   raw + one send each %9.0f/s (ratio %.2f)   RealtimeManager %9.0f/s "
-                "(ratio %.2f)   with payload decoded %9.0f/s (ratio %.2f)\n",
-                bestRaw, bestEcho, bestEcho / bestRaw, bestManager, bestManager / bestRaw, bestDecoded, bestDecoded / bestRaw);
+    std::printf("median:  receive %9.0f/s   receive + one send each %9.0f/s   RealtimeManager %9.0f/s   with payload "
+                "decoded %9.0f/s\n",
+                median(raws), median(echoes), median(fulls), median(decodeds));
+    std::printf("full path / receive-plus-send floor: %.2f (median of the rounds; target at least %.2f); with the "
+                "payload decoded %.2f\n",
+                median(fullRatios), target, median(decodedRatios));
 
     QMetaObject::invokeMethod(
         &serverContext, [&] { delete server; }, Qt::BlockingQueuedConnection);

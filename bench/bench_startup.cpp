@@ -1,61 +1,27 @@
 // Start-up time: from process start to the first frame of the launch screen, for the host program
-// and for a bare Qt Quick window of the same size; the median of 10 runs each and their ratio.
+// and for the floors of bench_startup_reference (a program that links Qt alone): a QML window with
+// one line of text, and an empty Qt Quick window. The runs of the three interleave, so that a
+// change of the machine's load falls on all of them; the medians and the ratio to the one-text
+// window are printed.
 //
-//   ./build/bench_startup            (runs both, prints the figures)
+//   ./build/bench_startup [runs] [program]
+//
+// runs: 21 by default, at least 20. program: another build of the host to time in its place (a
+// copy kept from before a change, say), still against the floors of this build.
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QGuiApplication>
 #include <QProcess>
-#include <QQmlComponent>
-#include <QQmlEngine>
-#include <QQuickView>
-#include <QQuickWindow>
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace {
 
-constexpr int runs = 10;
-
-// For reference: the same window with a QML engine and one line of text, the floor that any
-// QML screen with text pays (engine, type loading, font configuration, shaping).
-int textWindow(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQuickView view;
-    view.setColor(QColor(0xFF02091B));
-    view.resize(1280, 820);
-    view.setResizeMode(QQuickView::SizeRootObjectToView);
-    QQmlComponent component(view.engine());
-    component.setData("import QtQuick\nItem { Text { anchors.centerIn: parent; text: \"Подготовка платформы…\"; color: \"white\" } }\n", QUrl());
-    view.setContent(QUrl(), &component, component.create());
-    QObject::connect(&view, &QQuickWindow::frameSwapped, &app, [] {
-        std::fputs("first-frame\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::QueuedConnection);
-    view.show();
-    return app.exec();
-}
-
-int bareWindow(int argc, char **argv)
-{
-    QGuiApplication app(argc, argv);
-    QQuickWindow window;
-    window.setTitle(QStringLiteral("Вельмора"));
-    window.setColor(QColor(0xFF02091B));
-    window.resize(1280, 820);
-    QObject::connect(&window, &QQuickWindow::frameSwapped, &app, [] {
-        std::fputs("first-frame\n", stdout);
-        std::fflush(stdout);
-        QCoreApplication::exit(0);
-    }, Qt::QueuedConnection);
-    window.show();
-    return app.exec();
-}
+constexpr int minimumRuns = 20;
+constexpr double target = 1.3;
 
 // Milliseconds from starting the process to its "first-frame" line; -1 on failure.
 double timeToFirstFrame(const QString &program, const QStringList &arguments)
@@ -96,39 +62,46 @@ double median(std::vector<double> values)
 
 int main(int argc, char **argv)
 {
-    if (argc > 1 && qstrcmp(argv[1], "--bare-window") == 0)
-        return bareWindow(argc, argv);
-    if (argc > 1 && qstrcmp(argv[1], "--text-window") == 0)
-        return textWindow(argc, argv);
-
     QCoreApplication app(argc, argv);
-    const QString dir = QCoreApplication::applicationDirPath();
-    const QString host = QDir(dir).filePath(QStringLiteral("Вельмора"));
-    const QString self = QCoreApplication::applicationFilePath();
+    const int runs = std::max(minimumRuns, argc > 1 ? std::atoi(argv[1]) : 21);
+    const QDir dir(QCoreApplication::applicationDirPath());
+    const QString host = argc > 2 ? QString::fromLocal8Bit(argv[2]) : dir.filePath(QStringLiteral("Вельмора"));
+    const QString reference = dir.filePath(QStringLiteral("bench_startup_reference"));
 
-    std::vector<double> hostTimes;
-    std::vector<double> bareTimes;
-    std::vector<double> textTimes;
-    // One warm-up run of each fills the file cache; then the runs alternate.
-    timeToFirstFrame(host, {});
-    timeToFirstFrame(self, {QStringLiteral("--bare-window")});
+    struct Subject {
+        const char *label;
+        QString program;
+        QStringList arguments;
+        std::vector<double> times;
+    };
+    Subject subjects[] = {
+        {"Вельмора launch screen", host, {}, {}},
+        {"QML window, one text", reference, {}, {}},
+        {"bare Qt Quick window", reference, {QStringLiteral("--bare")}, {}},
+    };
+    // One warm-up run of each fills the file cache; then the runs alternate, in a rotating order.
+    for (Subject &subject : subjects)
+        timeToFirstFrame(subject.program, subject.arguments);
     for (int i = 0; i < runs; ++i) {
-        const double h = timeToFirstFrame(host, {});
-        const double b = timeToFirstFrame(self, {QStringLiteral("--bare-window")});
-        if (h < 0 || b < 0) {
-            std::fprintf(stderr, "a run did not reach its first frame\n");
-            return 1;
+        for (int k = 0; k < 3; ++k) {
+            Subject &subject = subjects[(i + k) % 3];
+            const double ms = timeToFirstFrame(subject.program, subject.arguments);
+            if (ms < 0) {
+                std::fprintf(stderr, "%s did not reach its first frame\n", subject.label);
+                return 1;
+            }
+            subject.times.push_back(ms);
         }
-        hostTimes.push_back(h);
-        bareTimes.push_back(b);
-        textTimes.push_back(timeToFirstFrame(self, {QStringLiteral("--text-window")}));
     }
-    const double h = median(hostTimes);
-    const double b = median(bareTimes);
-    std::printf("first frame, median of %d runs (offscreen):\n", runs);
-    std::printf("  Вельмора launch screen: %8.1f ms\n", h);
-    std::printf("  bare Qt Quick window:   %8.1f ms\n", b);
-    std::printf("  ratio:                  %8.2f (target at most 1.50)\n", h / b);
-    std::printf("  for reference, a QML window with one line of text: %.1f ms\n", median(textTimes));
+    std::printf("first frame, median of %d interleaved runs (offscreen):\n", runs);
+    for (const Subject &subject : subjects)
+        std::printf("  %-24s %8.1f ms\n", subject.label, median(subject.times));
+    // The ratio of each round's pair, then its median: steadier under a changing load.
+    std::vector<double> ratios;
+    for (int i = 0; i < runs; ++i)
+        ratios.push_back(subjects[0].times[size_t(i)] / subjects[1].times[size_t(i)]);
+    const double ratio = median(subjects[0].times) / median(subjects[1].times);
+    std::printf("  launch screen / one-text window: %.2f (median of the rounds' ratios %.2f; target at most %.2f)\n",
+                ratio, median(ratios), target);
     return 0;
 }

@@ -12,7 +12,11 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QIconEngine>
+#include <QImageReader>
 #include <QLibrary>
+#include <QPainter>
+#include <QPixmap>
 #include <QPointer>
 #include <QResizeEvent>
 #include <QScreen>
@@ -31,18 +35,33 @@ MainWindow::~MainWindow()
     delete m_appleBrowser;
 }
 
+namespace {
+
+// libApp.so beside the program, kept loaded for the life of the program.
+QLibrary &appLibrary()
+{
+    static QLibrary library(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so")));
+    return library;
+}
+
+} // namespace
+
 AppEntryRoutine MainWindow::loadAppEntry(QString *error)
 {
-    // Kept loaded for the life of the program.
-    static QLibrary library;
-    library.setFileName(QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("libApp.so")));
-    auto entry = reinterpret_cast<VelmoraAppEntry>(library.resolve(VELMORA_APP_ENTRY_SYMBOL));
+    auto entry = reinterpret_cast<VelmoraAppEntry>(appLibrary().resolve(VELMORA_APP_ENTRY_SYMBOL));
     if (!entry) {
         if (error)
-            *error = library.errorString();
+            *error = appLibrary().errorString();
         return {};
     }
     return entry;
+}
+
+void MainWindow::prepareApp()
+{
+    // A library that cannot be loaded is reported by setUp().
+    if (auto prepare = reinterpret_cast<VelmoraAppPrepare>(appLibrary().resolve(VELMORA_APP_PREPARE_SYMBOL)))
+        prepare();
 }
 
 int MainWindow::setUp()
@@ -123,13 +142,55 @@ WebAuthSession *MainWindow::appleBrowserSession() const
     return m_appleBrowser ? m_appleBrowser->session() : nullptr;
 }
 
-QIcon MainWindow::programIcon()
-{
-    QIcon icon;
-    for (int size : {16, 24, 32, 48, 64, 128, 256, 512})
-        icon.addFile(QStringLiteral(":/velmora/icons/%1.png").arg(size), QSize(size, size));
-    return icon;
-}
+namespace {
+
+// The program's icon, read only when something first draws it: the offscreen and most desktop
+// shells never ask before the first frame, and eight pictures up to 512 px are not free.
+class ProgramIconEngine final : public QIconEngine {
+public:
+    static constexpr int sizes[] = {16, 24, 32, 48, 64, 128, 256, 512};
+
+    void paint(QPainter *painter, const QRect &rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        icon().paint(painter, rect, Qt::AlignCenter, mode, state);
+    }
+    QPixmap pixmap(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().pixmap(size, mode, state);
+    }
+    QSize actualSize(const QSize &size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return icon().actualSize(size, mode, state);
+    }
+    QList<QSize> availableSizes(QIcon::Mode, QIcon::State) override
+    {
+        QList<QSize> out;
+        for (int size : sizes)
+            out << QSize(size, size);
+        return out;
+    }
+    QString key() const override { return QStringLiteral("velmora-program-icon"); }
+    QIconEngine *clone() const override { return new ProgramIconEngine; }
+
+private:
+    const QIcon &icon()
+    {
+        if (m_icon.isNull()) {
+            for (int size : sizes) {
+                // Named, so that no other image plugin is asked.
+                QImageReader reader(QStringLiteral(":/velmora/icons/%1.png").arg(size), "png");
+                m_icon.addPixmap(QPixmap::fromImage(reader.read()));
+            }
+        }
+        return m_icon;
+    }
+
+    QIcon m_icon;
+};
+
+} // namespace
+
+QIcon MainWindow::programIcon() { return QIcon(new ProgramIconEngine); }
 
 QPoint MainWindow::centredPosition(const QRect &available, const QSize &size)
 {

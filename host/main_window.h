@@ -55,6 +55,8 @@ public:
 
     // The routine resolved from libApp.so beside the program; empty (with the reason) on failure.
     static AppEntryRoutine loadAppEntry(QString *error);
+    // Runs the preparing routine of libApp.so beside the program, before any window is made.
+    static void prepareApp();
 
 protected:
     void resizeEvent(QResizeEvent *event) override;

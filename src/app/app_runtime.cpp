@@ -1,5 +1,6 @@
 #include "app/app_runtime.h"
 
+#include "core/async/after_next_frame.h"
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "core/diagnostics/qa_error_handlers.h"
@@ -35,7 +36,8 @@ void AppRuntime::installRussianLocale(QObject *owner)
 AppRuntime::AppRuntime(QQuickWindow *window, const AppConfig &config)
     : QObject(window), m_window(window)
 {
-    registerVelmoraFonts();
+    // The host has most likely done this before it made the window; the rest follow the first frame.
+    registerVelmoraLaunchFonts();
     installRussianLocale(this);
     // Our controls are built on the templates; nothing may swap in a desktop style.
     QQuickStyle::setStyle(QStringLiteral("Basic"));
@@ -70,5 +72,6 @@ bool AppRuntime::load()
     item->setParent(this);
     item->setParentItem(m_window->contentItem());
     m_root = item;
+    afterNextFrame(m_window, this, [] { registerVelmoraFonts(); });
     return true;
 }

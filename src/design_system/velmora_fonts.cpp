@@ -3,6 +3,8 @@
 #include <QFont>
 #include <QFontDatabase>
 
+#include <initializer_list>
+
 QStringList VelmoraFonts::families() { return {sans, cyrillicFallback}; }
 
 QStringList VelmoraFonts::fallbackChain()
@@ -13,22 +15,8 @@ QStringList VelmoraFonts::fallbackChain()
 
 namespace {
 
-bool registerOnce()
+bool addFonts(std::initializer_list<const char *> files)
 {
-    // The font matcher tries every family a font names before any substitute, so a real family
-    // named beside "VelmoraSans" would win over Inter. Hence a font names only the two aliases,
-    // and the real families stand in their substitutes: Inter first, then the fallback chain.
-    // Set before the files are added: adding a font clears the font caches, so a text laid out
-    // before this call is matched anew.
-    QFont::insertSubstitution(VelmoraFonts::sans, QStringLiteral("Inter"));
-    QFont::insertSubstitutions(VelmoraFonts::cyrillicFallback, VelmoraFonts::fallbackChain().mid(1));
-
-    // Each weight from 400 to 900 has its own face.
-    static const char *const files[] = {
-        "Inter-Regular.otf", "Inter-Medium.otf",    "Inter-SemiBold.otf",     "Inter-Bold.otf",
-        "Inter-ExtraBold.otf", "Inter-Black.otf",   "NotoSans-Regular.ttf",   "NotoSans-Bold.ttf",
-        "MaterialIcons-Regular.ttf",
-    };
     bool ok = true;
     for (const char *file : files) {
         const QString path = QStringLiteral(":/Velmora/fonts/") + QLatin1String(file);
@@ -40,10 +28,31 @@ bool registerOnce()
     return ok;
 }
 
+bool registerLaunchFaces()
+{
+    // The font matcher tries every family a font names before any substitute, so a real family
+    // named beside "VelmoraSans" would win over Inter. Hence a font names only the two aliases,
+    // and the real families stand in their substitutes: Inter first, then the fallback chain.
+    // Set before the files are added: adding a font clears the font caches, so a text laid out
+    // before this call is matched anew.
+    QFont::insertSubstitution(VelmoraFonts::sans, QStringLiteral("Inter"));
+    QFont::insertSubstitutions(VelmoraFonts::cyrillicFallback, VelmoraFonts::fallbackChain().mid(1));
+    // The weights the launch screen draws (400, 700, 800); each weight has its own face.
+    return addFonts({"Inter-Regular.otf", "Inter-Bold.otf", "Inter-ExtraBold.otf"});
+}
+
 } // namespace
+
+bool registerVelmoraLaunchFonts()
+{
+    static const bool ok = registerLaunchFaces();
+    return ok;
+}
 
 bool registerVelmoraFonts()
 {
-    static const bool ok = registerOnce();
+    static const bool ok = registerVelmoraLaunchFonts()
+        && addFonts({"Inter-Medium.otf", "Inter-SemiBold.otf", "Inter-Black.otf", "NotoSans-Regular.ttf",
+                     "NotoSans-Bold.ttf", "MaterialIcons-Regular.ttf"});
     return ok;
 }

@@ -19,3 +19,7 @@ QStringList fallbackChain();
 // the icon font) once per process. Needs a QGuiApplication; may run before or after any font was
 // created or any text laid out. Returns false when a bundled file could not be registered.
 bool registerVelmoraFonts();
+// Only the aliases and the faces of the launch screen, the first one shown: each face added costs
+// its parse, and each addition after a window exists lays out that window's texts anew. The
+// program runs this before its window is made and registerVelmoraFonts() after the first frame.
+bool registerVelmoraLaunchFonts();

@@ -1,6 +1,6 @@
 #pragma once
 
-// The one exported entry routine of App. The host resolves it by name with QLibrary.
+// The exported routines of App. The host resolves them by name with QLibrary.
 
 class QQuickWindow;
 class ChannelRegistry;
@@ -11,6 +11,13 @@ class ChannelRegistry;
 // was written to stderr and the host should exit with the returned code.
 using VelmoraAppEntry = int (*)(QQuickWindow *window, ChannelRegistry *channels);
 
+// Run once the application object exists and before the host makes its window: what the first
+// frame needs and what must not reach a window that already exists (fonts added then make it lay
+// out its texts again).
+#define VELMORA_APP_PREPARE_SYMBOL "velmoraAppPrepare"
+using VelmoraAppPrepare = void (*)();
+
 extern "C" {
 __attribute__((visibility("default"))) int velmoraAppMain(QQuickWindow *window, ChannelRegistry *channels);
+__attribute__((visibility("default"))) void velmoraAppPrepare();
 }

@@ -3,6 +3,7 @@
 #include "platform/channel_registry.h"
 #include "platform/platform_channels.h"
 
+#include <QFontDatabase>
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTemporaryFile>
@@ -27,6 +28,15 @@ QByteArray stderrOf(const std::function<void()> &run)
     close(saved);
     capture.seek(0);
     return capture.readAll();
+}
+
+// How many font files the program has added (ids count up from 0).
+int applicationFonts()
+{
+    int n = 0;
+    while (!QFontDatabase::applicationFontFamilies(n).isEmpty())
+        ++n;
+    return n;
 }
 
 } // namespace
@@ -70,6 +80,11 @@ private Q_SLOTS:
         QCOMPARE(PlatformChannels::registry(), &channels);
         QCOMPARE(window.contentItem()->childItems().size(), 1);
         QVERIFY(window.contentItem()->childItems().first()->findChild<QQuickItem *>(QStringLiteral("rootStack")));
+
+        // The launch screen's faces before the first frame, every other one right after it.
+        QCOMPARE(applicationFonts(), 3);
+        window.show();
+        QTRY_COMPARE(applicationFonts(), 9);
     }
 };
 

@@ -27,10 +27,9 @@ int fail(const char *what, const QString &detail)
 bool save(const QImage &image, const QString &path)
 {
     QImageWriter writer(path);
-    if (path.endsWith(QLatin1String(".webp")))
-        writer.setQuality(100); // lossless: the drawings are flat colour
-    else
-        writer.setCompression(9);
+    // Both lossless. For WebP, 100 selects the lossless coder; for PNG, Qt reads the quality as
+    // the inverse of the deflate effort (0 packs hardest) and a compression ratio as "store".
+    writer.setQuality(path.endsWith(QLatin1String(".webp")) ? 100 : 0);
     if (!writer.write(image)) {
         fail("cannot write", path + QStringLiteral(" (") + writer.errorString() + u')');
         return false;

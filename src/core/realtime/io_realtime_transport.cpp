@@ -72,10 +72,10 @@ QCoro::Task<void> IoRealtimeTransport::connectTo(QUrl uri)
         throw RealtimeTransportError(self && !m_error.isEmpty() ? m_error : kClosed);
 }
 
-void IoRealtimeTransport::send(const QByteArray &json)
+void IoRealtimeTransport::send(const QString &json)
 {
     if (m_state == State::open)
-        m_socket->sendTextMessage(QString::fromUtf8(json));
+        m_socket->sendTextMessage(json);
 }
 
 void IoRealtimeTransport::close()
@@ -97,8 +97,12 @@ void IoRealtimeTransport::handleText(const QString &text)
 {
     if (m_state != State::open)
         return;
+    // Encoded into the buffer of the last message when nothing holds that one any more (no event
+    // of it is kept): no allocation per message.
+    m_utf8.resize(m_encoder.requiredSpace(text.size()));
+    m_utf8.truncate(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.constData());
     RealtimeMessage message;
-    switch (RealtimeMessage::parse(text.toUtf8(), message)) {
+    switch (RealtimeMessage::parse(m_utf8, message)) {
     case RealtimeMessage::Parse::object:
         Q_EMIT this->message(message);
         break;
@@ -108,6 +112,9 @@ void IoRealtimeTransport::handleText(const QString &text)
         qCWarning(velmoraRealtime, "dropped a realtime frame that is not JSON");
         break;
     }
+    // The buffer of a large message is not kept for the small ones after it.
+    if (m_utf8.capacity() > keptBufferBytes)
+        m_utf8 = QByteArray();
 }
 
 void IoRealtimeTransport::handleEnd(const QString &error)

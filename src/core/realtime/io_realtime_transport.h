@@ -2,7 +2,9 @@
 
 #include "core/realtime/realtime_transport.h"
 
+#include <QByteArray>
 #include <QPointer>
+#include <QStringEncoder>
 
 #include <memory>
 
@@ -20,12 +22,13 @@ public:
     static constexpr qint64 keepAliveIntervalMs = 8000;
     static constexpr qint64 handshakeTimeoutMs = 15000;
     static constexpr qint64 maxMessageBytes = 1024 * 1024;
+    static constexpr qsizetype keptBufferBytes = 64 * 1024;
 
     explicit IoRealtimeTransport(QObject *parent = nullptr);
     ~IoRealtimeTransport() override;
 
     QCoro::Task<void> connectTo(QUrl uri) override;
-    void send(const QByteArray &json) override;
+    void send(const QString &json) override;
     // Open: a close frame with 1001 and no reason. Still opening: the attempt is abandoned.
     void close() override;
 
@@ -48,4 +51,6 @@ private:
     bool m_timedOut = false;
     std::unique_ptr<ClockTimer> m_keepAlive;
     std::unique_ptr<ClockTimer> m_handshakeTimer;
+    QStringEncoder m_encoder{QStringEncoder::Utf8};
+    QByteArray m_utf8;
 };

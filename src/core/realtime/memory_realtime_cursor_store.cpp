@@ -7,6 +7,12 @@ QCoro::Task<QHash<QString, qint64>> MemoryRealtimeCursorStore::load(const QStrin
 
 QCoro::Task<void> MemoryRealtimeCursorStore::save(const QString &scope, const QString &streamId, qint64 sequence)
 {
-    m_scopes[scope].insert(streamId, sequence);
+    saveNow(scope, streamId, sequence);
     co_return;
+}
+
+bool MemoryRealtimeCursorStore::saveNow(const QString &scope, const QString &streamId, qint64 sequence)
+{
+    m_scopes[scope].insert(streamId, sequence);
+    return true;
 }

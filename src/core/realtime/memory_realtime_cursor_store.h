@@ -7,6 +7,7 @@ class MemoryRealtimeCursorStore final : public RealtimeCursorStore {
 public:
     QCoro::Task<QHash<QString, qint64>> load(const QString &scope) override;
     QCoro::Task<void> save(const QString &scope, const QString &streamId, qint64 sequence) override;
+    bool saveNow(const QString &scope, const QString &streamId, qint64 sequence) override;
 
 private:
     QHash<QString, QHash<QString, qint64>> m_scopes;

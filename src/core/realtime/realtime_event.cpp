@@ -8,25 +8,26 @@
 
 RealtimeEvent::RealtimeEvent(QString streamId, qint64 sequence, QString type, QJsonObject payload)
     : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)),
-      m_payload(std::make_shared<Payload>(Payload{{}, 0, 0, std::move(payload)}))
+      m_decoded(std::make_shared<const QJsonObject>(std::move(payload)))
 {
 }
 
 RealtimeEvent::RealtimeEvent(QString streamId, qint64 sequence, QString type, QByteArray text, qsizetype begin,
                              qsizetype end)
-    : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)),
-      m_payload(std::make_shared<Payload>(Payload{std::move(text), begin, end, std::nullopt}))
+    : m_streamId(std::move(streamId)), m_sequence(sequence), m_type(std::move(type)), m_text(std::move(text)),
+      m_begin(begin), m_end(end)
 {
 }
 
 QJsonObject RealtimeEvent::payload() const
 {
-    if (!m_payload)
-        return {};
-    if (!m_payload->decoded)
-        m_payload->decoded = QJsonDocument::fromJson(QByteArray::fromRawData(
-            m_payload->text.constData() + m_payload->begin, m_payload->end - m_payload->begin)).object();
-    return *m_payload->decoded;
+    if (!m_decoded) {
+        if (m_end <= m_begin)
+            return {};
+        m_decoded = std::make_shared<const QJsonObject>(
+            QJsonDocument::fromJson(QByteArray::fromRawData(m_text.constData() + m_begin, m_end - m_begin)).object());
+    }
+    return *m_decoded;
 }
 
 bool RealtimeEvent::operator==(const RealtimeEvent &other) const

@@ -37,17 +37,16 @@ public:
     bool operator==(const RealtimeEvent &other) const;
 
 private:
-    struct Payload {
-        QByteArray text;
-        qsizetype begin = 0;
-        qsizetype end = 0;
-        mutable std::optional<QJsonObject> decoded;
-    };
-
     QString m_streamId;
     qint64 m_sequence = 0;
     QString m_type;
-    std::shared_ptr<const Payload> m_payload;
+    // The message's text (shared, not copied) and where the payload lies in it.
+    QByteArray m_text;
+    qsizetype m_begin = 0;
+    qsizetype m_end = 0;
+    // Made on the first read, and shared by the copies made after it: an event that nobody reads
+    // costs no allocation.
+    mutable std::shared_ptr<const QJsonObject> m_decoded;
 };
 
 Q_DECLARE_METATYPE(RealtimeEvent)

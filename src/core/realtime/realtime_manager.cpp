@@ -16,6 +16,8 @@
 #include <array>
 #include <charconv>
 #include <cstdlib>
+#include <cstring>
+#include <string_view>
 #include <typeinfo>
 
 namespace {
@@ -53,6 +55,13 @@ RealtimeManager::RandomSource secureRandom()
             w = pool->word();
         return w % bound;
     };
+}
+
+// to = from, in the buffer to already has once it is large enough.
+void copyInto(QByteArray &to, QByteArrayView from)
+{
+    to.resize(from.size());
+    std::memcpy(to.data(), from.data(), size_t(from.size()));
 }
 
 } // namespace
@@ -188,16 +197,22 @@ void RealtimeManager::handle(const RealtimeMessage &message)
     using F = RealtimeMessage::Field;
     bool hasServerTime = false;
     if (message.isString(F::serverTime)) {
-        // A stamp with escapes is decoded first; the usual one is read in place.
-        const std::optional<qint64> serverUs = message.slotOf(F::serverTime).escaped
-            ? IsoDateTime::parseUs(message.string(F::serverTime))
-            : IsoDateTime::parseUs(message.rawView(F::serverTime).sliced(1).chopped(1));
-        if (!serverUs) {
-            reportMalformed("serverTime is not a date-time");
-            return;
+        // Read only when its text changes: a burst of events often shares one stamp.
+        const QByteArrayView stamp = message.rawView(F::serverTime);
+        if (stamp != QByteArrayView(m_serverTimeText)) {
+            // A stamp with escapes is decoded first; the usual one is read in place.
+            const std::optional<qint64> serverUs = message.slotOf(F::serverTime).escaped
+                ? IsoDateTime::parseUs(message.string(F::serverTime))
+                : IsoDateTime::parseUs(stamp.sliced(1).chopped(1));
+            if (!serverUs) {
+                reportMalformed("serverTime is not a date-time");
+                return;
+            }
+            copyInto(m_serverTimeText, stamp);
+            m_serverTimeUs = *serverUs;
         }
-        const qint64 nowUs = Clock::current().nowUs();
-        m_clock.observe(*serverUs, nowUs, nowUs);
+        m_receivedUs = Clock::current().nowUs();
+        m_clock.observe(m_serverTimeUs, m_receivedUs, m_receivedUs);
         hasServerTime = true;
     }
 
@@ -237,7 +252,7 @@ void RealtimeManager::handle(const RealtimeMessage &message)
             reportMalformed("event without type or serverTime");
             return;
         }
-        handleOrdered(message, message.string(F::streamId), *sequence);
+        handleOrdered(message, *sequence);
     }
     // Anything else is not for us.
 }
@@ -273,25 +288,64 @@ void RealtimeManager::handleSnapshot(const RealtimeMessage &message, bool hasSer
                          {{QStringLiteral("streamId"), streamId}, {QStringLiteral("sequence"), *base}});
 }
 
-void RealtimeManager::handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence)
+void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 sequence)
 {
-    const qint64 cursor = cursorOf(streamId);
+    using F = RealtimeMessage::Field;
+    // The stream of the last event, known by the text the server wrote its id in: the usual next
+    // event finds its cursor without decoding the id or hashing it.
+    const QByteArrayView idJson = message.rawView(F::streamId);
+    if (m_lastStream < 0 || idJson != QByteArrayView(m_lastStreamJson)) {
+        const QString streamId = message.string(F::streamId);
+        const auto it = m_cursorIndex.constFind(streamId);
+        qsizetype index = 0;
+        if (it != m_cursorIndex.cend()) {
+            index = *it;
+        } else {
+            // No cursor yet: as at sequence 0, only the first event opens one.
+            if (sequence <= 0)
+                return;
+            if (sequence > 1) {
+                recover(streamId, 0);
+                return;
+            }
+            index = m_cursors.size();
+            setCursor(streamId, 0);
+        }
+        m_lastStream = index;
+        copyInto(m_lastStreamJson, idJson);
+        // The stream id goes back exactly as the server wrote it: already a JSON string.
+        m_lastStreamAckJson = QString::fromUtf8(idJson);
+    }
+    const qsizetype index = m_lastStream;
+    const qint64 cursor = m_cursors.at(index).sequence;
     if (sequence <= cursor)
         return; // a repeat
     if (sequence > cursor + 1) {
-        recover(streamId, cursor);
+        recover(m_cursors.at(index).streamId, cursor);
         return;
     }
-    setCursor(streamId, sequence);
+    m_cursors[index].sequence = sequence;
+    // Copies that share their data: a listener may reach back into this manager.
+    const QString streamId = m_cursors.at(index).streamId;
+    const QString ackJson = m_lastStreamAckJson;
     persist(streamId, sequence);
     QPointer<RealtimeManager> self(this);
-    const RealtimeMessage::Slot &payload = message.slotOf(RealtimeMessage::Field::payload);
-    Q_EMIT events(RealtimeEvent(streamId, sequence, message.string(RealtimeMessage::Field::type), message.text(),
-                                payload.begin, payload.end));
+    const RealtimeMessage::Slot &payload = message.slotOf(F::payload);
+    Q_EMIT events(RealtimeEvent(streamId, sequence, eventType(message), message.text(), payload.begin, payload.end));
     if (!self || !m_transport)
         return;
-    // The stream id goes back exactly as the server wrote it: already a JSON string.
-    sendAck(message.rawView(RealtimeMessage::Field::streamId), sequence);
+    sendAck(ackJson, sequence);
+}
+
+const QString &RealtimeManager::eventType(const RealtimeMessage &message)
+{
+    // One string for a run of events of one type.
+    const QByteArrayView raw = message.rawView(RealtimeMessage::Field::type);
+    if (raw != QByteArrayView(m_lastTypeJson)) {
+        m_lastType = message.string(RealtimeMessage::Field::type);
+        copyInto(m_lastTypeJson, raw);
+    }
+    return m_lastType;
 }
 
 void RealtimeManager::recover(const QString &streamId, qint64 afterSequence)
@@ -391,12 +445,6 @@ void RealtimeManager::setInterrupted(bool interrupted)
     Q_EMIT interruptedChanged();
 }
 
-qint64 RealtimeManager::cursorOf(const QString &streamId) const
-{
-    const auto it = m_cursorIndex.constFind(streamId);
-    return it == m_cursorIndex.cend() ? 0 : m_cursors.at(*it).sequence;
-}
-
 void RealtimeManager::setCursor(const QString &streamId, qint64 sequence)
 {
     const auto it = m_cursorIndex.constFind(streamId);
@@ -410,43 +458,55 @@ void RealtimeManager::setCursor(const QString &streamId, qint64 sequence)
 
 void RealtimeManager::persist(const QString &streamId, qint64 sequence)
 {
+    if (m_store->saveNow(m_scope, streamId, sequence))
+        return;
     // Not awaited; a failed save only costs a longer replay next time.
     [[maybe_unused]] auto task = m_store->save(m_scope, streamId, sequence);
 }
 
-void RealtimeManager::sendAck(QByteArrayView streamIdJson, qint64 sequence)
+void RealtimeManager::sendAck(const QString &streamIdJson, qint64 sequence)
 {
-    // The same envelope as send() builds, written straight into one buffer: this runs for
-    // every event.
-    char number[24];
-    const auto append = [&](QByteArray &out, auto value) {
-        const auto result = std::to_chars(number, number + sizeof(number), value);
-        out.append(number, result.ptr - number);
+    // The same envelope as send() builds, written straight into the text that goes out, in a
+    // buffer kept from one acknowledgement to the next: this runs for every event.
+    static constexpr std::u16string_view head = u"{\"protocolVersion\":1,\"type\":\"stream.ack\",\"requestId\":\"";
+    static constexpr std::u16string_view middle = u"\",\"payload\":{\"streamId\":";
+    static constexpr std::u16string_view sequenceKey = u",\"sequence\":";
+    static constexpr std::u16string_view tail = u"}}";
+    constexpr qsizetype numbers = 3 * 20 + 1; // two 64-bit numbers, one 32-bit one and the dash
+    QString &text = m_ackText;
+    text.resize(qsizetype(head.size() + middle.size() + sequenceKey.size() + tail.size()) + streamIdJson.size()
+                + numbers);
+    char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
+    char16_t *out = begin;
+    const auto put = [&out](std::u16string_view part) { out = std::copy(part.begin(), part.end(), out); };
+    const auto number = [&out](auto value) {
+        char digits[24];
+        const char *const end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
+        out = std::copy(static_cast<const char *>(digits), end, out);
     };
-    QByteArray json;
-    json.reserve(128 + streamIdJson.size());
-    json += R"({"protocolVersion":1,"type":"stream.ack","requestId":")";
-    append(json, Clock::current().nowUs());
-    json += '-';
-    append(json, m_random(1u << 20));
-    json += R"(","payload":{"streamId":)";
-    json += streamIdJson;
-    json += R"(,"sequence":)";
-    append(json, sequence);
-    json += "}}";
-    m_transport->send(json);
+    put(head);
+    number(m_receivedUs);
+    *out++ = u'-';
+    number(m_random(1u << 20));
+    put(middle);
+    put(std::u16string_view(reinterpret_cast<const char16_t *>(streamIdJson.utf16()), size_t(streamIdJson.size())));
+    put(sequenceKey);
+    number(sequence);
+    put(tail);
+    text.resize(out - begin);
+    m_transport->send(text);
 }
 
 void RealtimeManager::send(const QString &type, const QString &requestId, const OrderedJsonObject &payload)
 {
     if (!m_transport)
         return;
-    m_transport->send(OrderedJsonObject()
-                          .insert(QStringLiteral("protocolVersion"), protocolVersion)
-                          .insert(QStringLiteral("type"), type)
-                          .insert(QStringLiteral("requestId"), requestId)
-                          .insert(QStringLiteral("payload"), payload)
-                          .toJson());
+    m_transport->send(QString::fromUtf8(OrderedJsonObject()
+                                            .insert(QStringLiteral("protocolVersion"), protocolVersion)
+                                            .insert(QStringLiteral("type"), type)
+                                            .insert(QStringLiteral("requestId"), requestId)
+                                            .insert(QStringLiteral("payload"), payload)
+                                            .toJson()));
 }
 
 QString RealtimeManager::newMessageId() const

@@ -80,7 +80,8 @@ private:
     QCoro::Task<void> connectAttempt();
     void handle(const RealtimeMessage &message);
     void handleSnapshot(const RealtimeMessage &message, bool hasServerTime);
-    void handleOrdered(const RealtimeMessage &message, const QString &streamId, qint64 sequence);
+    void handleOrdered(const RealtimeMessage &message, qint64 sequence);
+    const QString &eventType(const RealtimeMessage &message);
     void recover(const QString &streamId, qint64 afterSequence);
     void lost(bool immediate);
     void awaitAnswer();
@@ -89,11 +90,10 @@ private:
     void setPhase(RealtimePhase phase);
     void setInterrupted(bool interrupted);
 
-    qint64 cursorOf(const QString &streamId) const;
     void setCursor(const QString &streamId, qint64 sequence);
     void persist(const QString &streamId, qint64 sequence);
     void send(const QString &type, const QString &requestId, const OrderedJsonObject &payload);
-    void sendAck(QByteArrayView streamIdJson, qint64 sequence);
+    void sendAck(const QString &streamIdJson, qint64 sequence);
     QString newMessageId() const;
 
     QString m_scope;
@@ -105,6 +105,19 @@ private:
 
     QList<StreamCursor> m_cursors; // in insertion order
     QHash<QString, qsizetype> m_cursorIndex;
+
+    // Kept from one event to the next, each read anew only when its text changes: the last
+    // event's stream (its index in m_cursors, its id as the server wrote it, as raw bytes and as
+    // text for the acknowledgement), the last event type, and the last server time stamp.
+    qsizetype m_lastStream = -1;
+    QByteArray m_lastStreamJson;
+    QString m_lastStreamAckJson;
+    QByteArray m_lastTypeJson;
+    QString m_lastType;
+    QByteArray m_serverTimeText;
+    qint64 m_serverTimeUs = 0;
+    qint64 m_receivedUs = 0; // when the message being handled arrived
+    QString m_ackText;
 
     QPointer<RealtimeTransport> m_transport;
     quint64 m_generation = 0; // of the current transport; an older attempt never touches a newer one

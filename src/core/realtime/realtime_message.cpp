@@ -13,6 +13,15 @@ namespace {
 constexpr int kMaxDepth = 512;
 constexpr qsizetype kLongNumber = 300; // digits a double's range cannot outgrow without an exponent
 
+// The bytes a string runs over without a second look: anything but the quote, the backslash and
+// the control characters.
+constexpr std::array<bool, 256> kPlainStringByte = [] {
+    std::array<bool, 256> plain{};
+    for (int c = 0x20; c < 256; ++c)
+        plain[std::size_t(c)] = c != '"' && c != '\\';
+    return plain;
+}();
+
 class Scanner {
 public:
     Scanner(const char *begin, const char *end) : m_begin(begin), m_p(begin), m_end(end) {}
@@ -20,7 +29,9 @@ public:
     qsizetype offset() const { return m_p - m_begin; }
     void skipSpace()
     {
-        while (m_p < m_end && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
+        // Compact JSON has none: one test for the usual case.
+        while (m_p < m_end && static_cast<unsigned char>(*m_p) <= ' '
+               && (*m_p == ' ' || *m_p == '\n' || *m_p == '\r' || *m_p == '\t'))
             ++m_p;
     }
     bool atEnd() const { return m_p >= m_end; }
@@ -37,6 +48,16 @@ public:
     bool string(bool *escaped)
     {
         while (m_p < m_end) {
+            // The plain run first, four bytes a step while they last.
+            while (m_end - m_p >= 4 && kPlainStringByte[static_cast<unsigned char>(m_p[0])]
+                   && kPlainStringByte[static_cast<unsigned char>(m_p[1])]
+                   && kPlainStringByte[static_cast<unsigned char>(m_p[2])]
+                   && kPlainStringByte[static_cast<unsigned char>(m_p[3])])
+                m_p += 4;
+            while (m_p < m_end && kPlainStringByte[static_cast<unsigned char>(*m_p)])
+                ++m_p;
+            if (m_p >= m_end)
+                return false;
             const auto c = static_cast<unsigned char>(*m_p++);
             if (c == '"')
                 return true;
@@ -194,12 +215,18 @@ std::optional<RealtimeMessage::Field> fieldOf(const char *begin, const char *end
         const QByteArray decoded = RealtimeJsonText::unescape(begin, end).toUtf8();
         return fieldOf(decoded.constData(), decoded.constData() + decoded.size(), false);
     }
-    if (key == "type") return F::type;
-    if (key == "streamId") return F::streamId;
-    if (key == "sequence") return F::sequence;
-    if (key == "baseSequence") return F::baseSequence;
-    if (key == "payload") return F::payload;
-    if (key == "serverTime") return F::serverTime;
+    // By length first: most keys are compared with one name at most.
+    switch (key.size()) {
+    case 4: if (key == "type") return F::type; break;
+    case 7: if (key == "payload") return F::payload; break;
+    case 8:
+        if (key == "streamId") return F::streamId;
+        if (key == "sequence") return F::sequence;
+        break;
+    case 10: if (key == "serverTime") return F::serverTime; break;
+    case 12: if (key == "baseSequence") return F::baseSequence; break;
+    default: break;
+    }
     return std::nullopt;
 }
 

@@ -36,8 +36,9 @@ public:
 
     // Completes when the connection is open; throws RealtimeTransportError when it cannot be.
     virtual QCoro::Task<void> connectTo(QUrl uri) = 0;
-    // One text frame with a JSON object's text; nothing before the connection is open.
-    virtual void send(const QByteArray &json) = 0;
+    // One text frame with a JSON object's text; nothing before the connection is open. Text, as
+    // the socket takes it: the acknowledgements are written as such, with no UTF-8 round trip.
+    virtual void send(const QString &json) = 0;
     virtual void close() = 0;
 
 Q_SIGNALS:

@@ -1,10 +1,9 @@
 #include "presentation_v4/v4_design_system/r4_round_picture.h"
 
+#include "core/media/bundled_picture.h"
 #include "design_system/arena_theme.h"
 #include "presentation_v4/v4_design_system/r4_layout.h"
 
-#include <QFile>
-#include <QImageReader>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -19,18 +18,19 @@ void R4RoundPicture::setAsset(const QString &asset)
     if (asset == m_asset)
         return;
     m_asset = asset;
-    const QUrl url = asset.startsWith(QLatin1String("qrc:")) || asset.startsWith(QLatin1String("file:"))
-                         ? QUrl(asset) : R4Layout::assetUrl(asset);
-    const QString path = url.scheme() == QLatin1String("qrc") ? u':' + url.path() : url.toLocalFile();
-    // A missing file would make the reader probe every image plugin.
-    m_image = QImage();
-    if (!path.isEmpty() && QFile::exists(path)) {
-        QImageReader reader(path);
-        m_image = reader.read();
-    }
+    m_image = readBundledPicture(filePath(asset));
     Q_EMIT assetChanged();
     update();
 }
+
+QString R4RoundPicture::filePath(const QString &asset)
+{
+    const QUrl url = asset.startsWith(QLatin1String("qrc:")) || asset.startsWith(QLatin1String("file:"))
+                         ? QUrl(asset) : R4Layout::assetUrl(asset);
+    return url.scheme() == QLatin1String("qrc") ? u':' + url.path() : url.toLocalFile();
+}
+
+void R4RoundPicture::preload(const QString &asset) { preloadBundledPicture(filePath(asset)); }
 
 void R4RoundPicture::setZoom(qreal zoom)
 {

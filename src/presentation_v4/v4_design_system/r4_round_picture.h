@@ -28,6 +28,11 @@ public:
     void setFit(bool fit);
     bool loaded() const { return !m_image.isNull(); }
 
+    // The file an asset names (a path under the bundled assets, or a qrc: or file: URL).
+    static QString filePath(const QString &asset);
+    // Reads the asset's picture on a worker thread for the next picture that shows it.
+    static void preload(const QString &asset);
+
     void paint(QPainter *painter) override;
 
 Q_SIGNALS:

@@ -177,6 +177,34 @@ private Q_SLOTS:
         QCOMPARE(manager->phase(), Phase::live);
     }
 
+    // A stream without a cursor starts from 0; one id written two ways is one stream, and its
+    // acknowledgement repeats the id as it was written.
+    void streamsAreKnownByTheirIdWhateverItsSpelling()
+    {
+        QVERIFY(startLive());
+        FakeRealtimeConnection *c = conn(0);
+        const QString other = QStringLiteral("other:1");
+        c->sendEvent(other, 2);
+        QVERIFY(service->waitForMessages(0, "stream.subscribe", 2));
+        QCOMPARE(c->messages("stream.subscribe").last().value("payload").toObject().value("streams").toArray(),
+                 QJsonArray({QJsonObject{{"streamId", other}, {"afterSequence", 0}}}));
+        c->sendEvent(other, 1);
+        c->sendText("{\"type\":\"game.state\",\"streamId\":\"game\\u003a1\",\"sequence\":1,\"payload\":{},\"serverTime\":\""
+                    + FakeRealtimeService::serverTime().toUtf8() + "\"}");
+        c->sendEvent(kGame, 1); // the same event under the plain spelling: a repeat
+        QVERIFY(flush(0, 2));
+
+        QCOMPARE(sequences(), (QList<qint64>{1, 1, 2}));
+        QCOMPARE(delivered[1].streamId(), kGame);
+        QCOMPARE(acks(0, other), (QList<qint64>{1}));
+        QCOMPARE(acks(0), (QList<qint64>{1, 2}));
+        QCOMPARE(manager->cursors().size(), 2);
+        const auto escapedAck = std::find_if(c->frames().cbegin(), c->frames().cend(), [](const auto &frame) {
+            return frame.data.contains("\"payload\":{\"streamId\":\"game\\u003a1\",\"sequence\":1}");
+        });
+        QVERIFY(escapedAck != c->frames().cend());
+    }
+
     void gapReplaysFromCursorAndIsLiveOnlyAfterSubscribed()
     {
         QVERIFY(startLive({kGame, kScores}));

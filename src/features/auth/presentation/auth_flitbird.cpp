@@ -1,26 +1,16 @@
 #include "features/auth/presentation/auth_flitbird.h"
 
+#include "core/media/bundled_picture.h"
 #include "features/auth/presentation/auth_assets.h"
 #include "features/auth/presentation/auth_scene_transforms.h"
 #include "features/auth/presentation/scene_timeline.h"
 #include "platform/app_lifecycle.h"
 
 #include <QCoreApplication>
-#include <QImageReader>
 #include <QPainter>
 #include <QPointer>
 #include <QQuickWindow>
 #include <QThreadPool>
-
-namespace {
-QImage readImage(const QString &path)
-{
-    if (path.isEmpty())
-        return {};
-    QImageReader reader(path);
-    return reader.read(); // the first frame
-}
-} // namespace
 
 AuthFlitbird::AuthFlitbird(QQuickItem *parent) : QQuickPaintedItem(parent)
 {
@@ -90,10 +80,10 @@ void AuthFlitbird::load()
     const QString logoPath = AuthAssets::locate(AuthAssets::kLogo);
     QPointer<AuthFlitbird> self(this);
     QThreadPool::globalInstance()->start([self, sheetPath, logoPath] {
-        QImage sheet = readImage(sheetPath);
+        QImage sheet = readBundledPicture(sheetPath);
         QImage logo;
         if (sheet.isNull())
-            logo = readImage(logoPath);
+            logo = readBundledPicture(logoPath);
         // Back on the UI thread; a bird that is gone by then just lets the pictures go.
         QMetaObject::invokeMethod(
             QCoreApplication::instance(),
