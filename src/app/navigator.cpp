@@ -84,7 +84,6 @@ QUrl Navigator::pageUrl(Page page)
     case Page::TournamentRules: return file("presentation_v4/features/tournaments/R4TournamentRulesScreen.qml");
     case Page::LiveGame: return file("features/gameplay/presentation/LiveGameScreen.qml");
     case Page::SpectatorScreen: return file("features/gameplay/presentation/SpectatorScreen.qml");
-    case Page::PendingPage: return file("presentation_v4/product_sections/PendingPage.qml");
     case Page::SettingsScreen: return file("presentation_v4/product_sections/R4SettingsScreen.qml");
     case Page::SecurityScreen: return file("presentation_v4/product_sections/R4SecurityScreen.qml");
     case Page::SupportScreen: return file("presentation_v4/product_sections/R4SupportScreen.qml");
@@ -103,6 +102,7 @@ QUrl Navigator::pageUrl(Page page)
     case Page::LiveSubscriptionScreen: return file("features/billing/presentation/LiveSubscriptionScreen.qml");
     case Page::FamilyScreen: return file("features/family/presentation/FamilyScreen.qml");
     case Page::FamilyChildScreen: return file("features/family/presentation/FamilyChildScreen.qml");
+    case Page::FavoriteTournaments: return file("presentation_v4/features/tournaments/R4FavoriteTournamentsScreen.qml");
     }
     return {};
 }

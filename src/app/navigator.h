@@ -37,7 +37,6 @@ public:
         LiveGame,
         SpectatorScreen,
         // Where a page that is not built yet goes (properties: "title" and its "arguments").
-        PendingPage,
         SettingsScreen,
         SecurityScreen,
         SupportScreen,
@@ -56,6 +55,7 @@ public:
         LiveSubscriptionScreen,
         FamilyScreen,
         FamilyChildScreen,
+        FavoriteTournaments,
     };
     Q_ENUM(Page)
 

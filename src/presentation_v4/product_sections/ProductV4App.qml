@@ -20,13 +20,11 @@ Item {
         objectName: "productShellState"
         controller: shell.controller
         tournamentPage: tournamentPage
-        pendingPage: pendingPage
         notificationsPage: notificationsPage
         onSnackMessage: function(text) { snack.show(text) }
     }
 
     Component { id: tournamentPage; R4TournamentDetail {} }
-    Component { id: pendingPage; PendingPage {} }
     Component { id: notificationsPage; NotificationInbox {} }
 
     Item {

@@ -26,10 +26,8 @@ class ProductV4AppState : public QObject, public QQmlParserStatus {
     QML_ELEMENT
     Q_PROPERTY(AuthController *controller READ controller WRITE setController NOTIFY controllerChanged)
     Q_PROPERTY(ProductClients *clients READ clients NOTIFY controllerChanged)
-    // Pages the shell pushes: the tournament page (clients, tournamentId) and the page of
-    // everything not built yet (title, and what it was opened with).
+    // The tournament page the shell pushes (clients, tournamentId).
     Q_PROPERTY(QQmlComponent *tournamentPage MEMBER m_tournamentPage NOTIFY pagesChanged)
-    Q_PROPERTY(QQmlComponent *pendingPage MEMBER m_pendingPage NOTIFY pagesChanged)
     // The notification inbox (clients, router).
     Q_PROPERTY(QQmlComponent *notificationsPage MEMBER m_notificationsPage NOTIFY pagesChanged)
     Q_PROPERTY(int selected READ selected NOTIFY changed)
@@ -116,7 +114,6 @@ private:
     QPointer<AuthController> m_controller;
     ProductClients *m_clients = nullptr;
     QPointer<QQmlComponent> m_tournamentPage;
-    QPointer<QQmlComponent> m_pendingPage;
     QPointer<QQmlComponent> m_notificationsPage;
     LoadState *m_legal = nullptr;
     LoadState *m_active = nullptr;

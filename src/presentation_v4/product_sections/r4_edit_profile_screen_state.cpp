@@ -1,5 +1,6 @@
 #include "presentation_v4/product_sections/r4_edit_profile_screen_state.h"
 
+#include "app/navigator.h"
 #include "core/async/after_next_frame.h"
 #include "core/async/late_answer_guard.h"
 #include "core/format/json_read.h"
@@ -16,6 +17,7 @@
 #include "presentation_v4/product_sections/profile_birth_date.h"
 
 #include <QHash>
+#include <QQmlEngine>
 #include <QJsonValue>
 #include <QQuickWindow>
 
@@ -372,4 +374,23 @@ QCoro::Task<void> R4EditProfileScreenState::pickBirthDate()
     if (!guard || !chosen.isValid())
         co_return;
     setBirthDate(QDate::fromString(chosen.toString(), QStringLiteral("yyyy-MM-dd")));
+}
+
+QCoro::Task<void> R4EditProfileScreenState::open(AccessTokenProvider *tokenProvider,
+                                                 std::shared_ptr<ProductRepository> product, QJsonObject profile,
+                                                 bool choosePhoto)
+{
+    if (!tokenProvider || !product)
+        co_return;
+    // The page takes its state over once it is shown (see setView); one no page took goes here.
+    QPointer<R4EditProfileScreenState> state = new R4EditProfileScreenState(
+        tokenProvider, std::move(product), JsonRead::object(profile, QStringLiteral("publicProfile")),
+        JsonRead::object(profile, QStringLiteral("privateAccount")), choosePhoto,
+        JsonRead::isTrue(profile, QStringLiteral("adminLocked")));
+    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
+    QVariantMap properties;
+    properties.insert(QStringLiteral("editState"), QVariant::fromValue(state.data()));
+    co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::EditProfile), properties);
+    if (state && !state->parent())
+        delete state;
 }

@@ -68,6 +68,11 @@ public:
                              QObject *parent = nullptr);
     ~R4EditProfileScreenState() override;
 
+    // Opens the editor over the current page with the profile answer (its "publicProfile",
+    // "privateAccount" and "adminLocked") and resumes once the editor has closed.
+    static QCoro::Task<void> open(AccessTokenProvider *tokenProvider, std::shared_ptr<ProductRepository> product,
+                                  QJsonObject profile, bool choosePhoto);
+
     // The save's snack bar for a failure; afterUpdate: the profile update had gone through.
     static QString saveFailureText(std::exception_ptr failure, bool afterUpdate);
     // "07.05.2012", or "Не указана".

@@ -41,12 +41,6 @@ QCoro::Task<std::pair<T, std::exception_ptr>> settled(QCoro::Task<T> task)
 // Built outside the coroutines: GCC 12 cannot take QStringLiteral in a braced list there.
 QVariantMap pageProperties(const char *name, const QVariant &value) { return {{QString::fromLatin1(name), value}}; }
 
-// The set's product client, kept alive by the set for as long as a page uses it.
-std::shared_ptr<ProductRepository> sharedProduct(const std::shared_ptr<ProductClientSet> &set)
-{
-    return std::shared_ptr<ProductRepository>(set, &set->product());
-}
-
 // A number or a text as the header shows it; nothing for any other value.
 std::optional<QString> shownValue(const QJsonValue &value)
 {
@@ -195,22 +189,6 @@ QString R4ProfileState::birthDateRow() const
 
 bool R4ProfileState::subscriptionShown() const { return m_clients && m_clients->set()->config.liveBillingPilotEnabled(); }
 
-QString R4ProfileState::destinationTitle(Destination destination)
-{
-    switch (destination) {
-    case Destination::Favorites: return QStringLiteral("Избранное");
-    case Destination::History: return QStringLiteral("История");
-    case Destination::Leagues: return QStringLiteral("Мои лиги");
-    case Destination::Family: return QStringLiteral("Семья");
-    case Destination::Subscription: return QStringLiteral("Мой абонемент");
-    case Destination::Settings: return QStringLiteral("Настройки");
-    case Destination::Security: return QStringLiteral("Безопасность");
-    case Destination::Legal: return QStringLiteral("Правила и конфиденциальность");
-    case Destination::Support: return QStringLiteral("Обратная связь");
-    }
-    return {};
-}
-
 void R4ProfileState::edit(bool choosePhoto) { editAndReload(choosePhoto); }
 
 void R4ProfileState::open(Destination destination) { openAndReload(destination); }
@@ -219,17 +197,10 @@ QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
 {
     if (!m_clients)
         co_return;
-    const QJsonObject current = profile();
-    // The page takes its state over once it is shown (see R4EditProfileScreenState::setView).
-    QPointer<R4EditProfileScreenState> state = new R4EditProfileScreenState(
-        m_clients->controller(), sharedProduct(m_clients->set()), JsonRead::object(current, kPublic),
-        JsonRead::object(current, kPrivate), choosePhoto, m_adminLocked);
-    QQmlEngine::setObjectOwnership(state, QQmlEngine::CppOwnership);
     const LateAnswerGuard guard(this);
-    co_await Navigator::instance()->pushForResult(QVariant::fromValue(Navigator::Page::EditProfile),
-                                                  pageProperties("editState", QVariant::fromValue(state.data())));
-    if (state && !state->parent())
-        delete state;
+    const std::shared_ptr<ProductClientSet> set = m_clients->set();
+    co_await R4EditProfileScreenState::open(m_clients->controller(), std::shared_ptr<ProductRepository>(set, &set->product()),
+                                            profile(), choosePhoto);
     if (guard)
         reload();
 }
@@ -246,10 +217,13 @@ QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
     const QVariant clients = QVariant::fromValue(m_clients.data());
     const QVariant controller = QVariant::fromValue(m_clients ? m_clients->controller() : nullptr);
     const QVariant ratings = QVariant::fromValue(m_clients ? m_clients->ratings() : nullptr);
-    QVariant page = QVariant::fromValue(Navigator::Page::PendingPage);
-    // The pages that are not built yet stand as the pending page with their title.
-    QVariantMap properties = pageProperties("title", destinationTitle(destination));
+    QVariant page;
+    QVariantMap properties;
     switch (destination) {
+    case Destination::Favorites:
+        page = QVariant::fromValue(Navigator::Page::FavoriteTournaments);
+        properties = pageProperties("clients", clients);
+        break;
     case Destination::Legal:
         page = QVariant::fromValue(Navigator::Page::LegalScreen);
         properties = pageProperties("controller", controller);
@@ -279,8 +253,8 @@ QCoro::Task<void> R4ProfileState::openAndReload(Destination destination)
         page = QVariant::fromValue(Navigator::Page::FamilyScreen);
         properties = pageProperties("clients", clients);
         break;
-    default:
-        break;
+    case Destination::Subscription:
+        co_return;
     }
     co_await Navigator::instance()->pushForResult(page, properties);
     if (guard && reloadsAfter(destination))

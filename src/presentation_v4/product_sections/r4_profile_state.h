@@ -47,8 +47,6 @@ public:
 
     // The birth date row: "07.05.2012", or "Укажите дату рождения".
     static QString profileBirthDateRow(const QJsonValue &value);
-    // The title of a destination's page.
-    static QString destinationTitle(Destination destination);
     // Whether closing that page makes the profile load again.
     static bool reloadsAfter(Destination destination) { return destination == Destination::Settings; }
 

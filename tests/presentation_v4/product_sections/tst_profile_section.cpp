@@ -82,11 +82,6 @@ struct Section : ProfileFixture {
             return item;
         return nullptr;
     }
-    QString topTitle() const
-    {
-        QQuickItem *top = harness.root() ? harness.root()->property("currentItem").value<QQuickItem *>() : nullptr;
-        return top ? top->property("title").toString() : QString();
-    }
 };
 
 } // namespace
@@ -196,18 +191,16 @@ private Q_SLOTS:
     {
         QTest::addColumn<QString>("row");
         QTest::addColumn<QString>("page");
-        QTest::addColumn<QString>("title");
         QTest::addColumn<bool>("reloads");
         QTest::addColumn<int>("pageLoads");
-        // A page not built yet is the pending page with its title.
-        QTest::newRow("favourites") << "quickFavorites" << "pendingPage" << "Избранное" << false << 0;
-        QTest::newRow("history") << "quickHistory" << "ratingHub" << "" << false << 0;
-        QTest::newRow("leagues") << "quickLeagues" << "leagueCatalogPage" << "" << false << 0;
-        QTest::newRow("family") << "quickFamily" << "familyScreen" << "" << false << 0;
-        QTest::newRow("settings") << "serviceSettings" << "settingsScreen" << "" << true << 0;
-        QTest::newRow("security") << "serviceSecurity" << "securityScreen" << "" << false << 1;
-        QTest::newRow("documents") << "serviceLegal" << "legalScreen" << "" << false << 0;
-        QTest::newRow("support") << "serviceSupport" << "supportScreen" << "" << false << 0;
+        QTest::newRow("favourites") << "quickFavorites" << "favoriteTournamentsScreen" << false << 0;
+        QTest::newRow("history") << "quickHistory" << "ratingHub" << false << 0;
+        QTest::newRow("leagues") << "quickLeagues" << "leagueCatalogPage" << false << 0;
+        QTest::newRow("family") << "quickFamily" << "familyScreen" << false << 0;
+        QTest::newRow("settings") << "serviceSettings" << "settingsScreen" << true << 0;
+        QTest::newRow("security") << "serviceSecurity" << "securityScreen" << false << 1;
+        QTest::newRow("documents") << "serviceLegal" << "legalScreen" << false << 0;
+        QTest::newRow("support") << "serviceSupport" << "supportScreen" << false << 0;
     }
     void opensEveryPage()
     {
@@ -221,11 +214,8 @@ private Q_SLOTS:
         QVERIFY(section.tap(row));
         QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 2; }));
         QVERIFY(section.stackSettled());
-        QFETCH(QString, title);
         QQuickItem *top = section.harness.root()->property("currentItem").value<QQuickItem *>();
         QCOMPARE(top->objectName(), page);
-        if (!title.isEmpty())
-            QCOMPARE(section.topTitle(), title);
         QVERIFY(section.back());
         section.harness.settle(100);
         QCOMPARE(section.loads(), before + pageLoads + (reloads ? 1 : 0));

@@ -50,13 +50,11 @@ Item {
         sectionVisible: home.sectionVisible
         detailPage: detailPage
         newsPage: newsPage
-        editProfilePage: editPage
         onMessage: function(text) { snack.show(text) }
     }
 
     Component { id: detailPage; R4TournamentDetail {} }
     Component { id: newsPage; R4NewsDetail {} }
-    Component { id: editPage; PendingPage {} }
 
     ArenaSnackBar { id: snack; objectName: "homeSnack" }
 

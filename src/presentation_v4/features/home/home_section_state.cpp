@@ -5,6 +5,7 @@
 #include "core/format/iso_date_time.h"
 #include "features/auth/application/auth_controller.h"
 #include "presentation_v4/product_sections/product_format.h"
+#include "presentation_v4/product_sections/r4_edit_profile_screen_state.h"
 #include "presentation_v4/v4_design_system/r4_layout.h"
 
 #include <QJsonArray>
@@ -272,12 +273,15 @@ void HomeSectionState::openTournament(const QString &tournamentId)
 
 void HomeSectionState::editProfile()
 {
-    const QJsonObject profile = part("profile");
-    pushThenReload(m_editPage, {{QStringLiteral("title"), QStringLiteral("Профиль")},
-                                {QStringLiteral("arguments"),
-                                 QVariantMap{{QStringLiteral("clients"), QVariant::fromValue(m_clients.data())},
-                                             {QStringLiteral("publicProfile"), ProductFormat::map(profile.value(QStringLiteral("publicProfile"))).toVariantMap()},
-                                             {QStringLiteral("privateAccount"), ProductFormat::map(profile.value(QStringLiteral("privateAccount"))).toVariantMap()}}}});
+    if (!m_clients)
+        return;
+    [](QPointer<HomeSectionState> self, QPointer<ProductClients> clients, QJsonObject profile) -> QCoro::Task<void> {
+        const std::shared_ptr<ProductClientSet> set = clients->set();
+        co_await R4EditProfileScreenState::open(clients->controller(), std::shared_ptr<ProductRepository>(set, &set->product()),
+                                                profile, false);
+        if (self && self->m_visible)
+            self->reload();
+    }(this, m_clients, part("profile"));
 }
 
 void HomeSectionState::openNews(const QString &slug) { openNewsTask(slug); }

@@ -23,7 +23,6 @@ class HomeSectionState : public QObject, public QQmlParserStatus {
     // Pushed for a tournament (clients, tournamentId), a news item (news) and the profile editor.
     Q_PROPERTY(QQmlComponent *detailPage MEMBER m_detailPage NOTIFY pagesChanged)
     Q_PROPERTY(QQmlComponent *newsPage MEMBER m_newsPage NOTIFY pagesChanged)
-    Q_PROPERTY(QQmlComponent *editProfilePage MEMBER m_editPage NOTIFY pagesChanged)
     Q_PROPERTY(LoadState *data READ data CONSTANT)
     Q_PROPERTY(Panel panel READ panel NOTIFY changed)
     Q_PROPERTY(QString greeting READ greeting NOTIFY changed)
@@ -106,7 +105,6 @@ private:
     QPointer<ProductClients> m_clients;
     QPointer<QQmlComponent> m_detailPage;
     QPointer<QQmlComponent> m_newsPage;
-    QPointer<QQmlComponent> m_editPage;
     bool m_visible = false;
     bool m_complete = false;
     bool m_started = false;

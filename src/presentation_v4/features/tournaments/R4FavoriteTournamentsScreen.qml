@@ -11,8 +11,9 @@ R4DetailScaffold {
     id: page
     objectName: "favoriteTournamentsScreen"
     property ProductClients clients: null
-    // Called with a tournament id when a card is tapped.
+    // A tapped card: the tournament page opens over this one.
     signal tournamentOpened(string tournamentId)
+    onTournamentOpened: (tournamentId) => favorites.openTournament(tournamentId)
     maxWidth: R4Layout.pageWidth
 
     appBar: R4TitleBar { title: "Избранные турниры" }

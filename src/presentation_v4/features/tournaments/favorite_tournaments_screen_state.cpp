@@ -1,5 +1,6 @@
 #include "presentation_v4/features/tournaments/favorite_tournaments_screen_state.h"
 
+#include "app/navigator.h"
 #include "features/auth/application/auth_controller.h"
 #include "presentation_v4/features/tournaments/r4_favorite_store.h"
 #include "presentation_v4/product_sections/product_clients.h"
@@ -52,4 +53,10 @@ void FavoriteTournamentsScreenState::reload()
             // The loading panel stays; there is no error panel on this page.
         }
     }(this, generation, m_clients->controller(), m_clients->set());
+}
+
+void FavoriteTournamentsScreenState::openTournament(const QString &tournamentId)
+{
+    if (m_clients)
+        Navigator::instance()->push(QVariant::fromValue(Navigator::Page::TournamentDetail), m_clients->tournamentPage(tournamentId));
 }

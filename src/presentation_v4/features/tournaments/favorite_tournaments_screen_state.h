@@ -28,6 +28,8 @@ public:
     TournamentListModel *model() { return &m_model; }
 
     Q_INVOKABLE void reload();
+    // The tournament page over this one.
+    Q_INVOKABLE void openTournament(const QString &tournamentId);
 
     void classBegin() override {}
     void componentComplete() override;

@@ -10,11 +10,13 @@
 #include "features/gameplay/data/gameplay_api.h"
 #include "features/product/data/product_repository.h"
 #include "features/ratings/data/rating_api.h"
+#include "features/ratings/presentation/rating_client.h"
 #include "features/tournaments/data/tournament_api.h"
 #include "features/tournaments/data/tournament_failure.h"
 #include "platform/app_lifecycle.h"
 #include "platform/clock.h"
 #include "presentation_v4/product_sections/product_format.h"
+#include "presentation_v4/product_sections/r4_edit_profile_screen_state.h"
 
 #include <QJsonArray>
 
@@ -449,8 +451,8 @@ QCoro::Task<void> TournamentDetailState::completeProfile()
         co_return;
     const LateAnswerGuard guard(this);
     QJsonObject profile;
+    const auto repository = std::make_shared<ProductRepository>(m_api->config());
     try {
-        auto repository = std::make_unique<ProductRepository>(m_api->config());
         const QString token = co_await m_controller->validAccessToken();
         if (!guard)
             co_return;
@@ -462,13 +464,9 @@ QCoro::Task<void> TournamentDetailState::completeProfile()
     }
     if (!guard)
         co_return;
-    QVariantMap details;
-    details.insert(QStringLiteral("publicProfile"), JsonRead::object(profile, QStringLiteral("publicProfile")).toVariantMap());
-    details.insert(QStringLiteral("privateAccount"), JsonRead::object(profile, QStringLiteral("privateAccount")).toVariantMap());
-    QVariantMap editor;
-    editor.insert(QStringLiteral("title"), QStringLiteral("Профиль"));
-    editor.insert(QStringLiteral("arguments"), details);
-    co_await pushThenReload(int(Navigator::Page::PendingPage), editor);
+    co_await R4EditProfileScreenState::open(m_controller, repository, profile, false);
+    if (guard)
+        m_load->reload();
 }
 
 QCoro::Task<void> TournamentDetailState::openResult()
@@ -477,8 +475,8 @@ QCoro::Task<void> TournamentDetailState::openResult()
         co_return;
     const LateAnswerGuard guard(this);
     QJsonArray history;
+    const auto ratings = std::make_shared<RatingApi>(m_api->config());
     try {
-        auto ratings = std::make_unique<RatingApi>(m_api->config());
         const QString token = co_await m_controller->validAccessToken();
         if (!guard)
             co_return;
@@ -490,13 +488,17 @@ QCoro::Task<void> TournamentDetailState::openResult()
         co_return;
     for (const QJsonObject &entry : JsonRead::objects(history)) {
         if (entry.value(QStringLiteral("tournamentId")).toString() == m_id) {
-            QVariantMap details;
-            details.insert(QStringLiteral("resultRevisionId"),
-                           ProductFormat::text(entry.value(QStringLiteral("resultRevisionId"))));
+            // The page keeps the rating client it is opened with.
+            auto *client = new RatingClient(ratings);
             QVariantMap page;
-            page.insert(QStringLiteral("title"), QStringLiteral("Результат турнира"));
-            page.insert(QStringLiteral("arguments"), details);
-            Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingPage), page);
+            page.insert(QStringLiteral("controller"), QVariant::fromValue(m_controller.data()));
+            page.insert(QStringLiteral("ratingClient"), QVariant::fromValue(client));
+            page.insert(QStringLiteral("resultRevisionId"),
+                        ProductFormat::text(entry.value(QStringLiteral("resultRevisionId"))));
+            if (QQuickItem *shown = Navigator::instance()->push(QVariant::fromValue(Navigator::Page::HistoryDetailPage), page))
+                client->setParent(shown);
+            else
+                delete client;
             co_return;
         }
     }

@@ -344,8 +344,9 @@ private Q_SLOTS:
             QCOMPARE(f.snack(), QStringLiteral("Результат турнира ещё формируется"));
             QCOMPARE(f.topName(), QStringLiteral("tournamentDetail"));
         } else {
-            QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingPage"); }));
-            QCOMPARE(f.top()->property("arguments").toMap().value("resultRevisionId").toString(), revision);
+            QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("historyDetailPage"); }));
+            QCOMPARE(f.top()->property("resultRevisionId").toString(), revision);
+            QVERIFY(f.top()->property("ratingClient").value<QObject *>());
         }
     }
 
@@ -364,8 +365,8 @@ private Q_SLOTS:
         f.service.setAnswer("GET", QStringLiteral("/v1/player/profile"),
                             FakeResponse::json(R"({"publicProfile":{"displayName":"Ира"},"privateAccount":{"city":"Омск"}})"));
         QVERIFY(f.harness->click(f.item("detailMain")->findChild<QQuickItem *>("r4ActionButton")));
-        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingPage"); }));
-        QCOMPARE(f.top()->property("arguments").toMap().value("privateAccount").toMap().value("city").toString(), QStringLiteral("Омск"));
+        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("editProfilePage"); }));
+        QCOMPARE(f.top()->property("editState").value<QObject *>()->property("city").toString(), QStringLiteral("Омск"));
         const int loads = f.count(f.detailPath);
         Navigator::instance()->pop();
         QVERIFY(QmlHarness::waitFor([&] { return f.count(f.detailPath) == loads + 1; }));

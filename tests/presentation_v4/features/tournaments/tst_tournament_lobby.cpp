@@ -4,6 +4,8 @@
 #include "presentation_v4/features/tournaments/lobby_state.h"
 #include "presentation_v4/features/tournaments/tournament_rules_content.h"
 
+#include <QQmlComponent>
+
 namespace {
 
 QString at(const ManualClock &clock, qint64 ms)
@@ -160,7 +162,10 @@ private Q_SLOTS:
     {
         TournamentPageFixture f;
         f.service.enqueue("POST", f.leavePath, FakeResponse::held());
-        Navigator::instance()->push(QVariant::fromValue(Navigator::Page::PendingPage), {{"title", "Под лобби"}});
+        // Some page under the lobby, where leaving comes back to.
+        QQmlComponent under(&f.harness->engine());
+        under.setData("import Velmora\nR4DetailScaffold { objectName: \"underLobby\" }\n", QUrl());
+        Navigator::instance()->push(QVariant::fromValue(&under));
         QVERIFY(openLobby(f));
         QCOMPARE(f.depth(), 3);
         for (int i = 0; i < 3; ++i)
@@ -170,7 +175,7 @@ private Q_SLOTS:
         QCOMPARE(f.count(f.leavePath), 1);
         QCOMPARE(f.service.requestsTo(f.leavePath).first().body, QByteArray("{}"));
         f.service.release(FakeResponse::json(R"({"registrationStatus":"NOT_REGISTERED"})"));
-        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("pendingPage"); }));
+        QVERIFY(QmlHarness::waitFor([&] { return f.topName() == QStringLiteral("underLobby"); }));
         f.settle();
         QCOMPARE(f.depth(), 2);
     }
