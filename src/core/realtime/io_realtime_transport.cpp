@@ -1,5 +1,6 @@
 #include "core/realtime/io_realtime_transport.h"
 
+#include "core/async/late_answer_guard.h"
 #include "platform/clock.h"
 
 #include <QWebSocket>
@@ -62,14 +63,14 @@ QCoro::Task<void> IoRealtimeTransport::connectTo(QUrl uri)
         Q_EMIT opened();
     });
 
-    QPointer<IoRealtimeTransport> self(this);
+    const LateAnswerGuard guard(this);
     m_socket->open(uri);
     if (m_state == State::connecting)
         co_await qCoro(this, &IoRealtimeTransport::opened);
-    if (self && m_timedOut)
+    if (guard && m_timedOut)
         throw RealtimeTimeoutError(m_error);
-    if (!self || m_state != State::open)
-        throw RealtimeTransportError(self && !m_error.isEmpty() ? m_error : kClosed);
+    if (!guard || m_state != State::open)
+        throw RealtimeTransportError(guard && !m_error.isEmpty() ? m_error : kClosed);
 }
 
 void IoRealtimeTransport::send(const QString &json)

@@ -1,5 +1,6 @@
 #include "core/realtime/realtime_manager.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/diagnostics/qa_diagnostics.h"
 #include "core/format/iso_date_time.h"
 #include "core/network/qa_http_client.h"
@@ -91,10 +92,10 @@ QCoro::Task<void> RealtimeManager::start(QStringList streamIds)
     m_hasBeenLive = false;
     setInterrupted(false);
 
-    QPointer<RealtimeManager> self(this);
+    const LateAnswerGuard alive(this);
     std::shared_ptr<RealtimeCursorStore> store = m_store;
     const QHash<QString, qint64> saved = co_await store->load(m_scope);
-    if (!self)
+    if (!alive)
         co_return;
     for (const QString &streamId : streamIds)
         setCursor(streamId, saved.value(streamId, 0));
@@ -122,12 +123,12 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
     if (old)
         retire(old);
 
-    QPointer<RealtimeManager> self(this);
+    const LateAnswerGuard alive(this);
     QPointer<RealtimeTransport> guard(transport);
     const auto current = [this, generation] { return !m_stopped && m_generation == generation; };
     try {
         co_await transport->connectTo(m_uri);
-        if (!self)
+        if (!alive)
             co_return;
         if (!current()) {
             if (guard)
@@ -148,7 +149,7 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
         // A copy, so that the function outlives this attempt even if the manager does not.
         const TokenProvider provider = m_tokenProvider;
         const QString token = co_await provider();
-        if (!self || !current() || !guard)
+        if (!alive || !current() || !guard)
             co_return;
         send(QStringLiteral("connection.auth"), newMessageId(),
              OrderedJsonObject()
@@ -157,7 +158,7 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
         awaitAnswer();
     } catch (...) {
         // Also for an attempt that another one has replaced; one abandoned by stop() did not fail.
-        if (!self || m_stopped)
+        if (!alive || m_stopped)
             co_return;
         QaDiagnostics::event(QStringLiteral("realtime.connect_error"),
                              {{QStringLiteral("errorType"), ExceptionType::current()}});
@@ -329,6 +330,7 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 seque
     const QString streamId = m_cursors.at(index).streamId;
     const QString ackJson = m_lastStreamAckJson;
     persist(streamId, sequence);
+    // A listener may delete this manager.
     QPointer<RealtimeManager> self(this);
     const RealtimeMessage::Slot &payload = message.slotOf(F::payload);
     Q_EMIT events(RealtimeEvent(streamId, sequence, eventType(message), message.text(), payload.begin, payload.end));

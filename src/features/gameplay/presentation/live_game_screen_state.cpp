@@ -1,5 +1,6 @@
 #include "features/gameplay/presentation/live_game_screen_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/diagnostics/qa_diagnostics.h"
 #include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
@@ -277,9 +278,9 @@ void LiveGameScreenState::end()
 
 QCoro::Task<void> LiveGameScreenState::connectGame()
 {
-    QPointer<LiveGameScreenState> self(this);
+    const LateAnswerGuard guard(this);
     co_await refresh();
-    if (!self || m_ended)
+    if (!guard || m_ended)
         co_return;
     try {
         if (!m_api)
@@ -300,11 +301,11 @@ QCoro::Task<void> LiveGameScreenState::connectGame()
         redraw();
         QPointer<RealtimeManager> manager(m_manager.get());
         co_await manager->start(streams);
-        if (!self || m_ended)
+        if (!guard || m_ended)
             co_return;
         redraw();
     } catch (...) {
-        if (!self || m_ended)
+        if (!guard || m_ended)
             co_return;
         m_readError = true;
         redraw();
@@ -313,7 +314,7 @@ QCoro::Task<void> LiveGameScreenState::connectGame()
 
 QCoro::Task<void> LiveGameScreenState::refresh()
 {
-    QPointer<LiveGameScreenState> self(this);
+    const LateAnswerGuard guard(this);
     if (m_draining) {
         m_refreshAgain = true;
         co_await qCoro(this, &LiveGameScreenState::readsDrained);
@@ -324,7 +325,7 @@ QCoro::Task<void> LiveGameScreenState::refresh()
         m_refreshAgain = false;
         m_lastRefreshAtMs = Clock::current().nowMs();
         co_await readState();
-        if (!self)
+        if (!guard)
             co_return;
     } while (!m_ended && m_refreshAgain);
     m_draining = false;
@@ -333,8 +334,8 @@ QCoro::Task<void> LiveGameScreenState::refresh()
 
 QCoro::Task<void> LiveGameScreenState::readState()
 {
-    QPointer<LiveGameScreenState> self(this);
-    const auto gone = [&] { return !self || m_ended; };
+    const LateAnswerGuard guard(this);
+    const auto gone = [&] { return !guard || m_ended; };
     try {
         const TokenFunction tokenFunction = tokens();
         const QString token = co_await tokenFunction();
@@ -479,9 +480,9 @@ QCoro::Task<void> LiveGameScreenState::awaitConfirmation(quint64 send, QString q
     };
     if (!mine())
         co_return;
-    QPointer<LiveGameScreenState> self(this);
+    const LateAnswerGuard guard(this);
     co_await refresh();
-    if (!self || !mine())
+    if (!guard || !mine())
         co_return;
     m_answerState = AnswerUiState::Ready;
     m_message = missingConfirmationText();
@@ -559,7 +560,7 @@ void LiveGameScreenState::share()
 
 QCoro::Task<void> LiveGameScreenState::shareNow(QString text)
 {
-    QPointer<LiveGameScreenState> self(this);
+    const LateAnswerGuard guard(this);
     bool copied = false;
     try {
         QVariantMap arguments;
@@ -569,7 +570,7 @@ QCoro::Task<void> LiveGameScreenState::shareNow(QString text)
     } catch (...) {
     }
     const QString notice = shareNotice(copied);
-    if (!self || m_ended)
+    if (!guard || m_ended)
         co_return;
     m_notice = notice;
     Q_EMIT noticeChanged();

@@ -1,5 +1,6 @@
 #include "features/gameplay/presentation/spectator_screen_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/format/tournament_score.h"
 #include "core/realtime/memory_realtime_cursor_store.h"
 #include "core/realtime/realtime_manager.h"
@@ -69,8 +70,8 @@ bool SpectatorScreenState::retryPending() const { return m_retry && m_retry->isA
 
 QCoro::Task<void> SpectatorScreenState::connectOnce()
 {
-    QPointer<SpectatorScreenState> self(this);
-    const auto gone = [&] { return !self || m_ended; };
+    const LateAnswerGuard guard(this);
+    const auto gone = [&] { return !guard || m_ended; };
     try {
         const AccessTokenFunction tokenFunction = tokens();
         const QString token = co_await tokenFunction();
