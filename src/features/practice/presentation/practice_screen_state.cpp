@@ -1,5 +1,6 @@
 #include "features/practice/presentation/practice_screen_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "core/di/app_dependencies.h"
 #include "core/format/iso_date_time.h"
 #include "core/format/json_read.h"
@@ -92,15 +93,15 @@ QCoro::Task<void> PracticeScreenState::run(Request request)
     m_error.reset();
     Q_EMIT changed();
 
-    const QPointer<PracticeScreenState> self(this);
+    const LateAnswerGuard guard(this);
     std::optional<QString> failure;
     try {
         const QJsonObject answer = co_await request();
-        if (!self)
+        if (!guard)
             co_return;
         received(answer);
     } catch (...) {
-        if (!self)
+        if (!guard)
             co_return;
         failure = failureSentence(std::current_exception());
     }
