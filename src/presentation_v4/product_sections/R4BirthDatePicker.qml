@@ -3,10 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable unqualified deferred-property-id type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // The date picker of the birth date: a Russian month calendar from Monday between the first and
 // the last date, opened on the initial date, with a typed "ДД.ММ.ГГГГ" field. Answers the chosen
@@ -25,7 +24,8 @@ ArenaDialog {
 
     R4DatePickerState { id: picker }
 
-    contentItem: ColumnLayout {
+    // Made at once rather than deferred: its parts are reached by id.
+    contentItem: ColumnLayout { // qmllint disable deferred-property-id
         spacing: 12
 
         ArenaTextField {
@@ -54,15 +54,16 @@ ArenaDialog {
             ArenaComboBox {
                 objectName: "birthDateMonth"
                 Layout.fillWidth: true
-                model: picker.monthNames.map(function(name, i) { return { value: i + 1, text: name } })
+                // The lint reads the state's lists as C++ lists, not script arrays.
+                model: picker.monthNames.map(function(name, i) { return { value: i + 1, text: name } }) // qmllint disable type
                 currentIndex: picker.shownMonth - 1
                 onActivated: function(index) { picker.showMonth(picker.shownYear, index + 1) }
             }
             ArenaComboBox {
                 objectName: "birthDateYear"
                 Layout.preferredWidth: 116
-                model: picker.years.map(function(year) { return { value: year, text: String(year) } })
-                currentIndex: picker.years.indexOf(picker.shownYear)
+                model: picker.years.map(function(year) { return { value: year, text: String(year) } }) // qmllint disable type
+                currentIndex: picker.years.indexOf(picker.shownYear) // qmllint disable type
                 onActivated: function(index) { picker.showMonth(picker.years[index], picker.shownMonth) }
             }
             R4RoundIcon {

@@ -2,9 +2,6 @@ import QtQuick
 import QtQuick.Layouts
 import Velmora
 
-// Lint: C++ value types (JSON, image) that the lint has no description of.
-// qmllint disable type
-
 // The "Кабинет" section, titled "Профиль": the header, the player's data, what tournaments still
 // need, the league summary, the quick links and the service rows. Its state decides every text.
 Item {
@@ -125,7 +122,8 @@ Item {
                     Layout.fillWidth: true
                     // The list's spacing stands for the space after the card.
                     Layout.bottomMargin: -12
-                    profile: state.profile
+                    // The lint has no description of the JSON object type.
+                    profile: state.profile // qmllint disable type
                     onTapped: state.edit(false)
                 }
 

@@ -19,8 +19,8 @@ ArenaDialog {
         function onFinished() { dialog.close() }
     }
 
-    // qmllint disable deferred-property-id
-    contentItem: Column {
+    // Made at once rather than deferred: its parts are reached by id.
+    contentItem: Column { // qmllint disable deferred-property-id
         spacing: 14
         ArenaLabel {
             width: parent.width

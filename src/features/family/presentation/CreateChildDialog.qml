@@ -22,9 +22,8 @@ ArenaDialog {
         function onCreated() { dialog.close() }
     }
 
-    // Made at once rather than deferred: the dialog's fields are reached by id from above.
-    // qmllint disable deferred-property-id
-    contentItem: ArenaScrollArea {
+    // Made at once rather than deferred: its parts are reached by id.
+    contentItem: ArenaScrollArea { // qmllint disable deferred-property-id
         objectName: "createChildBody"
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight

@@ -20,8 +20,8 @@ ArenaDialog {
         function onFinished() { dialog.close() }
     }
 
-    // qmllint disable deferred-property-id
-    contentItem: ArenaScrollArea {
+    // Made at once rather than deferred: its parts are reached by id.
+    contentItem: ArenaScrollArea { // qmllint disable deferred-property-id
         implicitHeight: body.implicitHeight
         contentHeight: body.implicitHeight
 

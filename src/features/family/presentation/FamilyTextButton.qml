@@ -2,9 +2,6 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// qmllint disable deferred-property-id
-
 // A text button of the family pages: an optional icon and mint text without a frame.
 T.Button {
     id: control
@@ -20,7 +17,8 @@ T.Button {
     bottomPadding: 8
     readonly property color foreground: enabled ? ArenaTheme.primary : ArenaTheme.muted
 
-    contentItem: Item {
+    // Made at once rather than deferred: its parts are reached by id.
+    contentItem: Item { // qmllint disable deferred-property-id
         implicitWidth: row.implicitWidth
         implicitHeight: row.implicitHeight
         Row {

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable unqualified type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // The page on which a player takes part in one running game. Its openers give it:
 //   tokenProvider  the AuthController (or the guest session): an access-token provider
@@ -35,7 +35,7 @@ Item {
         leftAction: root.leftAction
         windowWidth: root.width
         windowHeight: root.height
-        onLeaveRequested: leaveDialogComponent.createObject(root).open()
+        onLeaveRequested: (leaveDialogComponent.createObject(root) as T.Popup).open()
         onCloseRequested: root.closePage()
         onNoticeChanged: if (notice !== "") snackBar.show(notice)
     }

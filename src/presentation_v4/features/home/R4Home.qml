@@ -3,10 +3,9 @@ import QtQuick.Layouts
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// Lint: members of script values and untyped items that the lint cannot resolve.
-// qmllint disable unqualified deferred-property-id type
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // Home: the greeting, the way back into a running game, the promotion, practice, what the
 // profile lacks, every upcoming tournament by day and the first news. Its state decides what shows.
@@ -28,7 +27,8 @@ Item {
         id: link
         implicitHeight: 36
         implicitWidth: label.implicitWidth + 16
-        contentItem: Text {
+        // Made at once rather than deferred: its parts are reached by id.
+        contentItem: Text { // qmllint disable deferred-property-id
             id: label
             text: link.text
             font: ArenaTheme.font(14, 700)
@@ -175,7 +175,7 @@ Item {
                         readonly property bool failed: image.status === Image.Error
                         visible: homeData.promotionHasPicture && !failed
                         Layout.fillWidth: true
-                        implicitHeight: homeData.promotionPicture.toString() !== "" ? Math.max(image.implicitHeight > 0 ? width * image.implicitHeight / Math.max(1, image.implicitWidth) : 0, 0) : 120
+                        implicitHeight: String(homeData.promotionPicture) !== "" ? Math.max(image.implicitHeight > 0 ? width * image.implicitHeight / Math.max(1, image.implicitWidth) : 0, 0) : 120
                         Image {
                             id: image
                             anchors.fill: parent
@@ -186,7 +186,7 @@ Item {
                         Rectangle {
                             objectName: "promotionPlaceholder"
                             anchors.fill: parent
-                            visible: homeData.promotionPicture.toString() === ""
+                            visible: String(homeData.promotionPicture) === ""
                             radius: 14
                             color: ArenaTheme.raisedSurface
                             ArenaIcon { anchors.centerIn: parent; name: "image"; size: 40; color: ArenaTheme.muted }

@@ -2,9 +2,9 @@ import QtQuick
 import QtQuick.Templates as T
 import Velmora
 
-// Lint: its delegates and components reach this file's ids, which the lint cannot tell (Qt 6.4 has no bound components).
-// Lint: a control's content is made at once rather than deferred, its parts reached by id.
-// qmllint disable unqualified deferred-property-id
+// Components here are made by a Loader, which in Qt 6.4 refuses bound components; they reach
+// this file's ids, which the lint cannot tell.
+// qmllint disable unqualified
 
 // The page "Турнир" of one tournament: its facts, the one main action and the enrolment. Opened
 // with the session controller, a TournamentApi and the tournament's id; everything it shows and
@@ -282,7 +282,8 @@ R4DetailScaffold {
         id: descriptionDialog
         objectName: "descriptionDialog"
         title: "О турнире"
-        contentItem: Flickable {
+        // Made at once rather than deferred: its parts are reached by id.
+        contentItem: Flickable { // qmllint disable deferred-property-id
             implicitHeight: Math.min(descriptionText.implicitHeight, 360)
             contentHeight: descriptionText.implicitHeight
             clip: true
