@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Templates as T
 import Velmora
 
-// The root: one page stack whose first page follows the version check, and the state that answers
-// the session's status changes.
+// The root: the first page, whose content follows the version check, a page stack that takes it
+// over once the first frame is shown, and the state that answers the session's status changes.
 Item {
     id: root
     anchors.fill: parent
@@ -13,28 +12,12 @@ Item {
     }
     Component.onCompleted: appState.startAfterFirstFrame(root)
 
-    // The templates' page stack: no style plugin is loaded before the first frame.
-    T.StackView {
-        id: stack
-        objectName: "rootStack"
-        anchors.fill: parent
-        initialItem: rootPage
-        background: Rectangle { color: ArenaTheme.pageBackdrop }
-        Component.onCompleted: Navigator.stack = stack
-
-        readonly property int moveMs: ArenaWindowMedia.disableAnimations ? 0 : 220
-        pushEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.moveMs } }
-        pushExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.moveMs } }
-        popEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.moveMs } }
-        popExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.moveMs } }
-        replaceEnter: Transition { NumberAnimation { property: "opacity"; from: 0; to: 1; duration: stack.moveMs } }
-        replaceExit: Transition { NumberAnimation { property: "opacity"; from: 1; to: 0; duration: stack.moveMs } }
-    }
-
-    // The first page, for the whole run: the stack takes it over.
+    // The first page, for the whole run. Sized, not anchored: the stack reparents it.
     Item {
         id: rootPage
         objectName: "rootPage"
+        width: root.width
+        height: root.height
 
         // By URL, so that only the page shown is compiled: the first frame waits for the launch
         // screen alone.
@@ -48,5 +31,12 @@ Item {
                     item.controller = appState.controller.auth
             }
         }
+    }
+
+    // By URL too: the stack's module is loaded only when the stack is made.
+    Loader {
+        anchors.fill: parent
+        active: appState.firstFrameShown
+        Component.onCompleted: setSource(Qt.resolvedUrl("VelmoraRootStack.qml"), { firstPage: rootPage })
     }
 }

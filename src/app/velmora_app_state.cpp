@@ -77,17 +77,25 @@ void VelmoraAppState::startAfterFirstFrame(QQuickItem *root)
     QMetaObject::invokeMethod(
         this,
         [this, item = QPointer<QQuickItem>(root)] {
-            RootDelegate *check = delegate();
             QQuickWindow *window = item ? item->window() : nullptr;
             if (!window) {
-                check->start();
+                startCheck();
                 return;
             }
-            afterNextFrame(window, check, [check] { check->start(); });
+            afterNextFrame(window, this, [this] { startCheck(); });
             // A window that draws nothing (hidden) must not hold the check back.
-            m_startFallback = Clock::current().startTimer(500, false, check, [check] { check->start(); });
+            m_startFallback = Clock::current().startTimer(500, false, this, [this] { startCheck(); });
         },
         Qt::QueuedConnection);
+}
+
+void VelmoraAppState::startCheck()
+{
+    if (!m_firstFrameShown) {
+        m_firstFrameShown = true;
+        Q_EMIT firstFrameShownChanged();
+    }
+    delegate()->start();
 }
 
 void VelmoraAppState::authChanged()

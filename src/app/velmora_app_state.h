@@ -26,6 +26,7 @@ class VelmoraAppState : public QObject {
     Q_PROPERTY(RootSession *controller READ controller CONSTANT)
     Q_PROPERTY(RootDelegate *delegate READ delegate CONSTANT)
     Q_PROPERTY(int generation READ generation NOTIFY generationChanged)
+    Q_PROPERTY(bool firstFrameShown READ firstFrameShown NOTIFY firstFrameShownChanged)
 public:
     using SessionFactory = std::function<RootSession *(const AppDependencies *, QObject *parent)>;
 
@@ -37,6 +38,9 @@ public:
     // Made at the first build; it starts the version check.
     RootDelegate *delegate();
     int generation() const { return m_generation; }
+    // Set when the root's window has drawn its first frame (or the check started without one),
+    // just before the version check starts: what can wait for the launch screen waits for this.
+    bool firstFrameShown() const { return m_firstFrameShown; }
     // Starts the version check once the root's window has drawn its first frame (the launch
     // screen), so that the request's set-up does not delay it; at once when there is no window.
     // The window is looked up later in this turn of the loop: the host places the root in its
@@ -48,16 +52,19 @@ public:
 
 Q_SIGNALS:
     void generationChanged();
+    void firstFrameShownChanged();
 
 private:
     void authChanged();
     QCoro::Task<void> restorePreferences();
     void popToFirstAfterNextFrame();
+    void startCheck();
 
     ArenaPreferences *m_preferences = nullptr;
     RootSession *m_controller = nullptr;
     RootDelegate *m_delegate = nullptr;
     std::optional<AuthStatus> m_lastStatus;
     int m_generation = 0;
+    bool m_firstFrameShown = false;
     std::unique_ptr<ClockTimer> m_startFallback;
 };

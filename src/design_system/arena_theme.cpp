@@ -175,6 +175,13 @@ QFont ArenaTheme::font(int pixelSize, int weight, qreal letterSpacing) const
     return ArenaTextStyle{pixelSize, weight, letterSpacing, 1.0, {}}.font();
 }
 
+QFont ArenaTheme::launchFont(int pixelSize, int weight, qreal letterSpacing)
+{
+    QFont f = ArenaTextStyle{pixelSize, weight, letterSpacing, 1.0, {}}.font();
+    f.setFamilies({VelmoraFonts::inter});
+    return f;
+}
+
 qreal ArenaTheme::lineHeight(const QFont &font, qreal factor)
 {
     return arenaLineHeight(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(), factor);

@@ -222,6 +222,9 @@ public:
 
     // A font of the family chain at a size the styles do not cover.
     Q_INVOKABLE QFont font(int pixelSize, int weight = 400, qreal letterSpacing = 0) const;
+    // The same, naming Inter itself: for the launch screen's fixed texts, whose every glyph Inter
+    // has. The alias costs the first frame a fallback search of the system's fonts per size.
+    Q_INVOKABLE static QFont launchFont(int pixelSize, int weight = 400, qreal letterSpacing = 0);
     // The icon font at a size.
     Q_INVOKABLE static QFont iconFont(qreal pixelSize);
     // Line height in pixels for a text of the font's size: size times factor.

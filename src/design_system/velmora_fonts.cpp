@@ -35,7 +35,7 @@ bool registerLaunchFaces()
     // and the real families stand in their substitutes: Inter first, then the fallback chain.
     // Set before the files are added: adding a font clears the font caches, so a text laid out
     // before this call is matched anew.
-    QFont::insertSubstitution(VelmoraFonts::sans, QStringLiteral("Inter"));
+    QFont::insertSubstitution(VelmoraFonts::sans, VelmoraFonts::inter);
     QFont::insertSubstitutions(VelmoraFonts::cyrillicFallback, VelmoraFonts::fallbackChain().mid(1));
     // The weights the launch screen draws (400, 700, 800); each weight has its own face.
     return addFonts({"Inter-Regular.otf", "Inter-Bold.otf", "Inter-ExtraBold.otf"});

@@ -9,6 +9,8 @@ namespace VelmoraFonts {
 inline const QString sans = QStringLiteral("VelmoraSans");
 inline const QString cyrillicFallback = QStringLiteral("VelmoraCyrillicFallback");
 inline const QString icons = QStringLiteral("Material Icons");
+// The real family behind "VelmoraSans".
+inline const QString inter = QStringLiteral("Inter");
 // What a theme font names: the two aliases, in this order.
 QStringList families();
 // The whole chain behind "VelmoraSans", in the order the glyphs are looked up.

@@ -79,12 +79,15 @@ private Q_SLOTS:
                  0);
         QCOMPARE(PlatformChannels::registry(), &channels);
         QCOMPARE(window.contentItem()->childItems().size(), 1);
-        QVERIFY(window.contentItem()->childItems().first()->findChild<QQuickItem *>(QStringLiteral("rootStack")));
+        QQuickItem *root = window.contentItem()->childItems().first();
+        QVERIFY(root->findChild<QQuickItem *>(QStringLiteral("rootPage")));
 
-        // The launch screen's faces before the first frame, every other one right after it.
+        // The launch screen's faces before the first frame, every other one and the page stack
+        // right after it.
         QCOMPARE(applicationFonts(), 3);
         window.show();
         QTRY_COMPARE(applicationFonts(), 9);
+        QTRY_VERIFY(root->findChild<QQuickItem *>(QStringLiteral("rootStack")));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "presentation_v4/v4_design_system/r4_layout.h"
 #include "qml_harness.h"
 
+#include <QFontMetricsF>
 #include <QQuickItem>
 #include <QtTest>
 
@@ -266,6 +267,47 @@ private Q_SLOTS:
                 texts << item->property("text").toString();
         QCOMPARE(texts, (QStringList{"ВЕЛЬМОРА", "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы",
                                      "Интеллект. Скорость. Точность.", "Подготовка платформы…", "Версия 1.1.0"}));
+    }
+
+    // The launch screen names Inter itself, with no fallback chain behind it: each of its texts
+    // draws pixel for pixel as with the theme's font, and a glyph Inter lacks fails here.
+    void launchFontsDrawAsTheThemeFont_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<int>("weight");
+        QTest::addColumn<qreal>("spacing");
+        QTest::newRow("wordmark") << "ВЕЛЬМОРА" << 44 << 800 << 3.2;
+        QTest::newRow("tagline") << "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы" << 11 << 700 << 1.1;
+        QTest::newRow("slogan") << "Интеллект. Скорость. Точность." << 16 << 400 << 0.0;
+        QTest::newRow("preparing") << "Подготовка платформы…" << 14 << 400 << 0.0;
+        QTest::newRow("version") << "Версия 1.1.0" << 12 << 400 << 0.0;
+    }
+
+    void launchFontsDrawAsTheThemeFont()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, size);
+        QFETCH(int, weight);
+        QFETCH(qreal, spacing);
+        QmlHarness harness(QSize(700, 160));
+        QQuickItem *root = harness.loadText(
+            "import QtQuick\nimport Velmora\n"
+            "Rectangle { color: 'black'; property string text; property int size; property int weight; property real spacing\n"
+            "  Text { objectName: 'theme'; text: parent.text; color: 'white'; font: ArenaTheme.font(size, weight, spacing) }\n"
+            "  Text { objectName: 'launch'; y: 80; text: parent.text; color: 'white'\n"
+            "         font: ArenaTheme.launchFont(size, weight, spacing) } }\n",
+            {{"text", text}, {"size", size}, {"weight", weight}, {"spacing", spacing}});
+        QVERIFY2(root, qPrintable(harness.lastErrors()));
+        const QFont launch = harness.find(QStringLiteral("launch"))->property("font").value<QFont>();
+        const QFontMetricsF metrics(launch);
+        for (const char32_t c : text.toUcs4())
+            QVERIFY2(metrics.inFontUcs4(c), qPrintable(QString::number(c, 16)));
+        const QImage frame = harness.grab();
+        QCOMPARE(frame.copy(0, 80, 700, 80), frame.copy(0, 0, 700, 80));
+        QImage blank(700, 80, frame.format());
+        blank.fill(Qt::black);
+        QVERIFY(frame.copy(0, 0, 700, 80) != blank);
     }
 
     // Lines are as high as the size times the factor, in pixels: the page title at 26 takes 30,
