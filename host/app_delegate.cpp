@@ -17,8 +17,9 @@ int AppDelegate::run()
     QGuiApplication::setQuitOnLastWindowClosed(shouldTerminateAfterLastWindowClosed());
     if (!m_options.entry) {
         // Reading the system's fonts (the font configuration and the list of every face) is
-        // independent of App: a worker does it while the library loads. The font database may
-        // be used from any thread; the first text waits for the worker if it is not done.
+        // independent of App: a worker does it while the library loads, and the window is made
+        // once both are done (the future waits as it goes). Waiting later, at the first text,
+        // measured slower.
         auto warm = std::async(std::launch::async, [] { QFontDatabase::families(); });
         MainWindow::prepareApp();
     }
