@@ -96,6 +96,27 @@ private Q_SLOTS:
         QVERIFY(waitTask(std::move(second)).isNull());
         QCOMPARE(navigator->depth(), 1);
     }
+
+    // The window goes while a pushed page is still awaited: the waiting side gets null.
+    void awaitedPageGoneWithItsWindow()
+    {
+        bool resumed = false;
+        QVariant result = QStringLiteral("unset");
+        {
+            QmlHarness harness;
+            QVERIFY(harness.loadText(kStack));
+            const QVariant component = harness.root()->property("pageComponent");
+            [](QVariant page, bool &done, QVariant &out) -> QCoro::Task<void> {
+                out = co_await Navigator::instance()->pushForResult(page);
+                done = true;
+            }(component, resumed, result);
+            QVERIFY(QmlHarness::waitFor([] { return Navigator::instance()->depth() == 2; }));
+        }
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        QVERIFY(resumed);
+        QVERIFY(result.isNull());
+    }
 };
 
 QTEST_MAIN(TestNavigator)
