@@ -253,10 +253,11 @@ void HomeSectionState::pushThenReload(QQmlComponent *page, QVariantMap propertie
 {
     if (!page)
         return;
-    [](QPointer<HomeSectionState> self, QVariant page, QVariantMap properties) -> QCoro::Task<void> {
+    [](HomeSectionState *owner, QVariant page, QVariantMap properties) -> QCoro::Task<void> {
+        const LateAnswerGuard guard(owner);
         co_await Navigator::instance()->pushForResult(page, properties);
-        if (self && self->m_visible)
-            self->reload();
+        if (guard && owner->m_visible)
+            owner->reload();
     }(this, QVariant::fromValue(page), properties);
 }
 
@@ -275,12 +276,13 @@ void HomeSectionState::editProfile()
 {
     if (!m_clients)
         return;
-    [](QPointer<HomeSectionState> self, QPointer<ProductClients> clients, QJsonObject profile) -> QCoro::Task<void> {
+    [](HomeSectionState *owner, ProductClients *clients, QJsonObject profile) -> QCoro::Task<void> {
+        const LateAnswerGuard guard(owner);
         const std::shared_ptr<ProductClientSet> set = clients->set();
         co_await R4EditProfileScreenState::open(clients->controller(), std::shared_ptr<ProductRepository>(set, &set->product()),
                                                 profile, false);
-        if (self && self->m_visible)
-            self->reload();
+        if (guard && owner->m_visible)
+            owner->reload();
     }(this, m_clients, part("profile"));
 }
 

@@ -1,5 +1,6 @@
 #include "presentation_v4/features/tournaments/r4_favorite_button_state.h"
 
+#include "core/async/late_answer_guard.h"
 #include "platform/key_value_store.h"
 #include "presentation_v4/features/tournaments/r4_favorite_store.h"
 
@@ -38,30 +39,33 @@ void R4FavoriteButtonState::setFavorite(bool favorite)
 
 void R4FavoriteButtonState::read()
 {
-    const quint64 generation = ++m_generation;
-    [](QPointer<R4FavoriteButtonState> self, quint64 generation, QString id) -> QCoro::Task<void> {
+    ++m_generation;
+    [](R4FavoriteButtonState *owner, QString id) -> QCoro::Task<void> {
+        const LateAnswerGuard guard(owner, owner->m_generation);
         try {
             const QStringList ids = co_await R4FavoriteStore::shared().load();
-            if (self && self->m_generation == generation)
-                self->setFavorite(ids.contains(id));
+            if (guard)
+                owner->setFavorite(ids.contains(id));
         } catch (const KeychainError &) {
         }
-    }(this, generation, m_tournamentId);
+    }(this, m_tournamentId);
 }
 
 void R4FavoriteButtonState::toggle()
 {
     // A toggle outranks a read still running for the same heart.
-    const quint64 generation = ++m_generation;
-    [](QPointer<R4FavoriteButtonState> self, quint64 generation, QString id) -> QCoro::Task<void> {
+    ++m_generation;
+    [](R4FavoriteButtonState *owner, QString id) -> QCoro::Task<void> {
+        const LateAnswerGuard alive(owner);
+        const LateAnswerGuard latest(owner, owner->m_generation);
         try {
             const bool now = co_await R4FavoriteStore::shared().toggle(id);
-            if (!self)
+            if (!alive)
                 co_return;
-            if (self->m_generation == generation)
-                self->setFavorite(now);
-            Q_EMIT self->toggled(now);
+            if (latest)
+                owner->setFavorite(now);
+            Q_EMIT owner->toggled(now);
         } catch (const KeychainError &) {
         }
-    }(this, generation, m_tournamentId);
+    }(this, m_tournamentId);
 }

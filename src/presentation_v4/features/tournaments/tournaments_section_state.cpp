@@ -299,9 +299,10 @@ void TournamentsSectionState::open(const QString &tournamentId)
 {
     if (!m_detailPage || !m_clients)
         return;
-    [](QPointer<TournamentsSectionState> self, QVariant page, QVariantMap properties) -> QCoro::Task<void> {
+    [](TournamentsSectionState *owner, QVariant page, QVariantMap properties) -> QCoro::Task<void> {
+        const LateAnswerGuard guard(owner);
         co_await Navigator::instance()->pushForResult(page, properties);
-        if (self)
-            self->refresh();
+        if (guard)
+            owner->refresh();
     }(this, QVariant::fromValue(m_detailPage.data()), m_clients->tournamentPage(tournamentId));
 }
