@@ -76,6 +76,8 @@ public:
     RatingClient *ratings() const { return m_ratings; }
     AppDependencies *config() const { return m_config; }
     const std::shared_ptr<ProductClientSet> &set() const { return m_set; }
+    // The product client, sharing the set's lifetime.
+    std::shared_ptr<ProductRepository> product() const { return {m_set, &m_set->product()}; }
     // Throws when there is no session (no clients or no controller) or no token to be had.
     static QCoro::Task<SignedInClients> signedIn(ProductClients *clients);
 

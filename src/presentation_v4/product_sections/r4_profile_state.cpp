@@ -198,9 +198,7 @@ QCoro::Task<void> R4ProfileState::editAndReload(bool choosePhoto)
     if (!m_clients)
         co_return;
     const LateAnswerGuard guard(this);
-    const std::shared_ptr<ProductClientSet> set = m_clients->set();
-    co_await R4EditProfileScreenState::open(m_clients->controller(), std::shared_ptr<ProductRepository>(set, &set->product()),
-                                            profile(), choosePhoto);
+    co_await R4EditProfileScreenState::open(m_clients->controller(), m_clients->product(), profile(), choosePhoto);
     if (guard)
         reload();
 }

@@ -69,11 +69,9 @@ void HomeSectionState::reload() { m_data->reload(); }
 
 QCoro::Task<QVariant> HomeSectionState::load()
 {
-    if (!m_clients || !m_clients->controller())
-        throw std::runtime_error("Home has no session");
-    const std::shared_ptr<ProductClientSet> set = m_clients->set();
-    const QPointer<AuthController> controller = m_clients->controller();
-    const QString token = co_await controller->validAccessToken();
+    const SignedInClients session = co_await ProductClients::signedIn(m_clients);
+    const std::shared_ptr<ProductClientSet> &set = session.set;
+    const QString &token = session.token;
 
     // All five leave together; every one is awaited before a failure is passed on.
     QCoro::Task<QJsonObject> profile = set->product().profile(token);
@@ -278,9 +276,7 @@ void HomeSectionState::editProfile()
         return;
     [](HomeSectionState *owner, ProductClients *clients, QJsonObject profile) -> QCoro::Task<void> {
         const LateAnswerGuard guard(owner);
-        const std::shared_ptr<ProductClientSet> set = clients->set();
-        co_await R4EditProfileScreenState::open(clients->controller(), std::shared_ptr<ProductRepository>(set, &set->product()),
-                                                profile, false);
+        co_await R4EditProfileScreenState::open(clients->controller(), clients->product(), profile, false);
         if (guard && owner->m_visible)
             owner->reload();
     }(this, m_clients, part("profile"));

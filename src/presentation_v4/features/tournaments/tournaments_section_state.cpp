@@ -191,12 +191,10 @@ QCoro::Task<QJsonObject> TournamentsSectionState::loadSelected()
 
 QCoro::Task<QJsonObject> TournamentsSectionState::load(int tab)
 {
-    if (!m_clients || !m_clients->controller())
-        throw std::runtime_error("the section has no session");
-    const std::shared_ptr<ProductClientSet> set = m_clients->set();
-    const QPointer<AuthController> controller = m_clients->controller();
     const LateAnswerGuard guard(this);
-    const QString token = co_await controller->validAccessToken();
+    const SignedInClients session = co_await ProductClients::signedIn(m_clients);
+    const std::shared_ptr<ProductClientSet> &set = session.set;
+    const QString &token = session.token;
 
     try {
         const QJsonObject leagues = co_await set->tournaments.leagues(token);
