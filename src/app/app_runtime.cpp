@@ -10,7 +10,6 @@
 #include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QLocale>
-#include <QQuickStyle>
 #include <QTranslator>
 
 #include <QQmlComponent>
@@ -39,8 +38,10 @@ AppRuntime::AppRuntime(QQuickWindow *window, const AppConfig &config)
     // The host has most likely done this before it made the window; the rest follow the first frame.
     registerVelmoraLaunchFonts();
     installRussianLocale(this);
-    // Our controls are built on the templates; nothing may swap in a desktop style.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
+    // Our controls are built on the templates; nothing may swap in a desktop style. Named through
+    // the environment, which the controls read on their first import (after the first frame), so
+    // that the start does not load their libraries for this one call.
+    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
     SystemAccessibility::instance()->start();
     if (m_window)
         m_window->setTitle(QStringLiteral("Вельмора"));
