@@ -61,7 +61,7 @@ void MainWindow::prepareApp()
 {
     // A library that cannot be loaded is reported by setUp().
     if (auto prepare = reinterpret_cast<VelmoraAppPrepare>(appLibrary().resolve(VELMORA_APP_PREPARE_SYMBOL)))
-        prepare();
+        prepare(initialContentSize);
 }
 
 int MainWindow::setUp()

@@ -3,12 +3,20 @@
 #include "design_system/arena_theme.h"
 #include "design_system/arena_window_media.h"
 
+#include <QImage>
 #include <QLinearGradient>
+#include <QMutex>
 #include <QPainter>
 #include <QPainterPath>
+#include <QQuickWindow>
 #include <QRadialGradient>
+#include <QSGImageNode>
+#include <QThreadPool>
+#include <QtMath>
 
 #include <cmath>
+#include <future>
+#include <optional>
 
 namespace {
 
@@ -57,10 +65,9 @@ void paintBundle(QPainter *p, const QColor &c)
 
 } // namespace
 
-ArenaBackground::ArenaBackground(QQuickItem *parent) : QQuickPaintedItem(parent)
+ArenaBackground::ArenaBackground(QQuickItem *parent) : QQuickItem(parent)
 {
-    setAntialiasing(true);
-    setOpaquePainting(true);
+    setFlag(ItemHasContents);
     connect(ArenaWindowMedia::instance(), &ArenaWindowMedia::changed, this, &ArenaBackground::follow);
     m_highContrast = ArenaWindowMedia::instance()->highContrast();
 }
@@ -75,9 +82,106 @@ void ArenaBackground::follow()
     update();
 }
 
-void ArenaBackground::paint(QPainter *painter)
+namespace {
+
+QSize pixelSize(const QSizeF &size, qreal devicePixelRatio)
 {
-    paintBackdrop(painter, size(), m_highContrast);
+    return QSize(qCeil(size.width() * devicePixelRatio), qCeil(size.height() * devicePixelRatio));
+}
+
+struct Preload {
+    QSize pixels;
+    qreal devicePixelRatio = 1;
+    std::shared_future<QImage> image;
+};
+
+struct Preloads {
+    QMutex mutex;
+    std::optional<Preload> pending;
+};
+
+Preloads &preloads()
+{
+    static Preloads instance;
+    return instance;
+}
+
+// Opaque pixels: the texture made of them needs no blending, and nothing converts them.
+QImage paintedBackdrop(const QSizeF &size, qreal devicePixelRatio, bool highContrast)
+{
+    QImage image(pixelSize(size, devicePixelRatio), QImage::Format_RGB32);
+    image.setDevicePixelRatio(devicePixelRatio);
+    QPainter painter(&image);
+    ArenaBackground::paintBackdrop(&painter, size, highContrast);
+    return image;
+}
+
+} // namespace
+
+void ArenaBackground::preload(const QSizeF &size, qreal devicePixelRatio)
+{
+    auto promise = std::make_shared<std::promise<QImage>>();
+    {
+        Preloads &p = preloads();
+        const QMutexLocker lock(&p.mutex);
+        p.pending = Preload{pixelSize(size, devicePixelRatio), devicePixelRatio, promise->get_future().share()};
+    }
+    QThreadPool::globalInstance()->start(
+        [promise, size, devicePixelRatio] { promise->set_value(paintedBackdrop(size, devicePixelRatio, false)); });
+}
+
+QImage ArenaBackground::backdrop(const QSizeF &size, qreal devicePixelRatio, bool highContrast)
+{
+    // Only the first backdrop may take the preloaded one; a picture of another size is dropped.
+    std::optional<Preload> preloaded;
+    {
+        Preloads &p = preloads();
+        const QMutexLocker lock(&p.mutex);
+        preloaded.swap(p.pending);
+    }
+    if (preloaded && !highContrast && preloaded->pixels == pixelSize(size, devicePixelRatio)
+        && preloaded->devicePixelRatio == devicePixelRatio)
+        return preloaded->image.get();
+    return paintedBackdrop(size, devicePixelRatio, highContrast);
+}
+
+QSGNode *ArenaBackground::updatePaintNode(QSGNode *old, UpdatePaintNodeData *)
+{
+    auto *node = static_cast<QSGImageNode *>(old);
+    const qreal ratio = window()->effectiveDevicePixelRatio();
+    const QSize pixels = pixelSize(size(), ratio);
+    if (pixels.isEmpty()) {
+        delete node;
+        m_paintedPixels = {};
+        return nullptr;
+    }
+    if (!node) {
+        node = window()->createImageNode();
+        node->setOwnsTexture(true);
+        node->setFiltering(QSGTexture::Linear);
+    }
+    if (!node->texture() || pixels != m_paintedPixels || m_highContrast != m_paintedHighContrast) {
+        // Opaque: the renderer draws nothing beneath it.
+        node->setTexture(window()->createTextureFromImage(backdrop(size(), ratio, m_highContrast)));
+        m_paintedPixels = pixels;
+        m_paintedHighContrast = m_highContrast;
+    }
+    node->setRect(boundingRect());
+    return node;
+}
+
+void ArenaBackground::geometryChange(const QRectF &newGeometry, const QRectF &oldGeometry)
+{
+    QQuickItem::geometryChange(newGeometry, oldGeometry);
+    if (newGeometry.size() != oldGeometry.size())
+        update();
+}
+
+void ArenaBackground::itemChange(ItemChange change, const ItemChangeData &value)
+{
+    QQuickItem::itemChange(change, value);
+    if (change == ItemDevicePixelRatioHasChanged)
+        update();
 }
 
 void ArenaBackground::paintBackdrop(QPainter *p, const QSizeF &size, bool highContrast)
@@ -105,11 +209,13 @@ void ArenaBackground::paintBackdrop(QPainter *p, const QSizeF &size, bool highCo
     glow.setColorAt(1, QColor::fromRgba(0x000079DE));
     p->fillRect(area, glow);
 
-    p->setPen(QPen(QColor::fromRgba(0x050C75B7), 0.5));
+    // Lines half a pixel wide, filled as thin rectangles: the same coverage as stroking them, at a
+    // fraction of the cost.
+    const QColor gridColour = QColor::fromRgba(0x050C75B7);
     for (qreal x = 14; x < w; x += 24)
-        p->drawLine(QPointF(x, 0), QPointF(x, h));
+        p->fillRect(QRectF(x - 0.25, 0, 0.5, h), gridColour);
     for (qreal y = 8; y < h; y += 24)
-        p->drawLine(QPointF(0, y), QPointF(w, y));
+        p->fillRect(QRectF(0, y - 0.25, w, 0.5), gridColour);
 
     p->setPen(Qt::NoPen);
     for (int i = 0; i < 44; ++i) {

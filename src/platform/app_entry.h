@@ -3,6 +3,7 @@
 // The exported routines of App. The host resolves them by name with QLibrary.
 
 class QQuickWindow;
+class QSize;
 class ChannelRegistry;
 
 #define VELMORA_APP_ENTRY_SYMBOL "velmoraAppMain"
@@ -13,11 +14,11 @@ using VelmoraAppEntry = int (*)(QQuickWindow *window, ChannelRegistry *channels)
 
 // Run once the application object exists and before the host makes its window: what the first
 // frame needs and what must not reach a window that already exists (fonts added then make it lay
-// out its texts again).
+// out its texts again). windowSize is the size the window will be shown at.
 #define VELMORA_APP_PREPARE_SYMBOL "velmoraAppPrepare"
-using VelmoraAppPrepare = void (*)();
+using VelmoraAppPrepare = void (*)(const QSize &windowSize);
 
 extern "C" {
 __attribute__((visibility("default"))) int velmoraAppMain(QQuickWindow *window, ChannelRegistry *channels);
-__attribute__((visibility("default"))) void velmoraAppPrepare();
+__attribute__((visibility("default"))) void velmoraAppPrepare(const QSize &windowSize);
 }

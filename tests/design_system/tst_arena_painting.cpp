@@ -64,6 +64,25 @@ private Q_SLOTS:
         QVERIFY(channel(image, 19, 61, 2) > channel(image, 23, 61, 2) + 10);
     }
 
+    // The first page's picture may be painted ahead on a worker; only a request of the same size,
+    // ratio and contrast may take it, and it is the picture that would be painted then.
+    void preloadedBackdrop()
+    {
+        ArenaBackground::preload(QSizeF(200, 120), 2);
+        const QImage flat = ArenaBackground::backdrop(QSizeF(200, 120), 2, true);
+        QCOMPARE(flat.pixel(0, 0), 0xFF020817u);
+
+        ArenaBackground::preload(QSizeF(200, 120), 2);
+        const QImage smaller = ArenaBackground::backdrop(QSizeF(100, 60), 2, false);
+        QCOMPARE(smaller.size(), QSize(200, 120));
+
+        ArenaBackground::preload(QSizeF(200, 120), 2);
+        const QImage taken = ArenaBackground::backdrop(QSizeF(200, 120), 2, false);
+        QCOMPARE(taken.size(), QSize(400, 240));
+        QCOMPARE(taken.devicePixelRatio(), 2.0);
+        QCOMPARE(taken, ArenaBackground::backdrop(QSizeF(200, 120), 2, false));
+    }
+
     void octagonGeometry_data()
     {
         QTest::addColumn<QSizeF>("box");
