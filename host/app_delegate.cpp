@@ -17,9 +17,9 @@ int AppDelegate::run()
     QGuiApplication::setQuitOnLastWindowClosed(shouldTerminateAfterLastWindowClosed());
     if (!m_options.entry) {
         // Reading the system's fonts (the font configuration and the list of every face) is
-        // independent of App: a worker does it while the library loads, and the window is made
-        // once both are done (the future waits as it goes). Waiting later, at the first text,
-        // measured slower.
+        // independent of App: a worker does it while the library loads and App prepares its
+        // engine, whose own worker adds the launch faces once the list is read. The window is made
+        // once both are done (the future waits as it goes).
         auto warm = std::async(std::launch::async, [] { QFontDatabase::families(); });
         MainWindow::prepareApp();
     }

@@ -1,9 +1,9 @@
 // The entry routines of App, which the host program resolves and runs.
 
+#include "app/app_runtime.h"
 #include "app/app_start.h"
 #include "core/config/app_config.h"
 #include "design_system/arena_background.h"
-#include "design_system/velmora_fonts.h"
 #include "platform/app_entry.h"
 #include "presentation_v4/v4_design_system/r4_layout.h"
 #include "presentation_v4/v4_design_system/r4_round_picture.h"
@@ -22,5 +22,5 @@ extern "C" void velmoraAppPrepare(const QSize &windowSize)
     R4RoundPicture::preload(R4Layout::birdPicture());
     if (const QScreen *screen = QGuiApplication::primaryScreen())
         ArenaBackground::preload(windowSize, screen->devicePixelRatio());
-    registerVelmoraLaunchFonts();
+    AppRuntime::prepare();
 }

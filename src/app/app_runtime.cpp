@@ -11,11 +11,15 @@
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QUrl>
 
 #include <QQmlComponent>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QQuickWindow>
+
+#include <future>
+#include <utility>
 
 void AppRuntime::installRussianLocale(QObject *owner)
 {
@@ -32,40 +36,93 @@ void AppRuntime::installRussianLocale(QObject *owner)
     }
 }
 
+namespace {
+
+const QUrl rootUrl() { return QUrl(QStringLiteral("qrc:/Velmora/app/VelmoraApp.qml")); }
+
+// Our controls are built on the templates; nothing may swap in a desktop style. Named through the
+// environment, which the controls read on their first import (after the first frame), so that the
+// start does not load their libraries for this one call.
+void chooseControlsStyle() { qputenv("QT_QUICK_CONTROLS_STYLE", "Basic"); }
+
+QQmlEngine *newEngine(QObject *parent)
+{
+    auto *engine = new QQmlEngine(parent);
+    engine->setUiLanguage(QStringLiteral("ru-RU"));
+    engine->addImportPath(QStringLiteral("qrc:/"));
+    return engine;
+}
+
+struct Prepared {
+    QQmlEngine *engine = nullptr;
+    std::unique_ptr<QQmlComponent> root;
+};
+
+Prepared &prepared()
+{
+    static Prepared instance;
+    return instance;
+}
+
+} // namespace
+
+void AppRuntime::prepare()
+{
+    Prepared &p = prepared();
+    if (p.engine)
+        return;
+    // The faces are added on a worker while the engine is made and the root compiled, neither of
+    // which draws a text. The host reads the system's font configuration on another worker
+    // meanwhile; adding a face waits for that.
+    substituteVelmoraFamilies();
+    auto fonts = std::async(std::launch::async, [] { registerVelmoraLaunchFonts(); });
+    installRussianLocale(QCoreApplication::instance());
+    chooseControlsStyle();
+    p.engine = newEngine(nullptr);
+    p.root = std::make_unique<QQmlComponent>(p.engine, rootUrl());
+    // Before the window exists: a face added later would make it lay out its texts anew.
+    fonts.wait();
+}
+
 AppRuntime::AppRuntime(QQuickWindow *window, const AppConfig &config)
     : QObject(window), m_window(window)
 {
-    // The host has most likely done this before it made the window; the rest follow the first frame.
+    // Done in prepare() when the host ran it.
     registerVelmoraLaunchFonts();
-    installRussianLocale(this);
-    // Our controls are built on the templates; nothing may swap in a desktop style. Named through
-    // the environment, which the controls read on their first import (after the first frame), so
-    // that the start does not load their libraries for this one call.
-    qputenv("QT_QUICK_CONTROLS_STYLE", "Basic");
+    Prepared &p = prepared();
+    if (p.engine) {
+        m_engine = std::exchange(p.engine, nullptr);
+        m_engine->setParent(this);
+        m_rootComponent = std::move(p.root);
+    } else {
+        installRussianLocale(this);
+        chooseControlsStyle();
+    }
     SystemAccessibility::instance()->start();
     if (m_window)
         m_window->setTitle(QStringLiteral("Вельмора"));
     m_dependencies = new AppDependencies(config, this);
     DependenciesScope::instance()->setDependencies(m_dependencies);
-    m_engine = new QQmlEngine(this);
-    m_engine->setUiLanguage(QStringLiteral("ru-RU"));
-    m_engine->addImportPath(QStringLiteral("qrc:/"));
+    if (!m_engine)
+        m_engine = newEngine(this);
     attachQaErrorHandlers(m_engine);
 }
 
 AppRuntime::~AppRuntime()
 {
     delete m_root.data();
+    m_rootComponent.reset();
     delete m_engine;
 }
 
 bool AppRuntime::load()
 {
-    QQmlComponent component(m_engine, QUrl(QStringLiteral("qrc:/Velmora/app/VelmoraApp.qml")));
-    QObject *object = component.create();
+    const std::unique_ptr<QQmlComponent> component =
+        m_rootComponent ? std::move(m_rootComponent) : std::make_unique<QQmlComponent>(m_engine, rootUrl());
+    QObject *object = component->create();
     auto *item = qobject_cast<QQuickItem *>(object);
     if (!item) {
-        for (const QQmlError &error : component.errors())
+        for (const QQmlError &error : component->errors())
             fprintf(stderr, "%s\n", qPrintable(error.toString()));
         delete object;
         return false;

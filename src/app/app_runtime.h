@@ -8,6 +8,7 @@
 
 class AppConfig;
 class AppDependencies;
+class QQmlComponent;
 class QQmlEngine;
 
 class QQuickWindow;
@@ -20,6 +21,11 @@ public:
     AppRuntime(QQuickWindow *window, const AppConfig &config);
     ~AppRuntime() override;
 
+    // Before the host makes its window: the locale, the engine and the compiled root component,
+    // while the launch fonts are added on a worker; returns once they are. The next runtime takes
+    // the engine and the component over. Without it, the runtime makes them itself.
+    static void prepare();
+
     QQmlEngine *engine() const { return m_engine; }
     // Russian as the only locale, with the toolkit's own Russian texts.
     static void installRussianLocale(QObject *owner);
@@ -30,5 +36,6 @@ private:
     QPointer<QQuickWindow> m_window;
     AppDependencies *m_dependencies = nullptr;
     QQmlEngine *m_engine = nullptr;
+    std::unique_ptr<QQmlComponent> m_rootComponent;
     QPointer<QQuickItem> m_root;
 };

@@ -28,7 +28,7 @@ bool addFonts(std::initializer_list<const char *> files)
     return ok;
 }
 
-bool registerLaunchFaces()
+bool insertSubstitutions()
 {
     // The font matcher tries every family a font names before any substitute, so a real family
     // named beside "VelmoraSans" would win over Inter. Hence a font names only the two aliases,
@@ -37,11 +37,22 @@ bool registerLaunchFaces()
     // before this call is matched anew.
     QFont::insertSubstitution(VelmoraFonts::sans, VelmoraFonts::inter);
     QFont::insertSubstitutions(VelmoraFonts::cyrillicFallback, VelmoraFonts::fallbackChain().mid(1));
+    return true;
+}
+
+bool registerLaunchFaces()
+{
+    substituteVelmoraFamilies();
     // The weights the launch screen draws (400, 700, 800); each weight has its own face.
     return addFonts({"Inter-Regular.otf", "Inter-Bold.otf", "Inter-ExtraBold.otf"});
 }
 
 } // namespace
+
+void substituteVelmoraFamilies()
+{
+    [[maybe_unused]] static const bool done = insertSubstitutions();
+}
 
 bool registerVelmoraLaunchFonts()
 {

@@ -24,4 +24,8 @@ bool registerVelmoraFonts();
 // Only the aliases and the faces of the launch screen, the first one shown: each face added costs
 // its parse, and each addition after a window exists lays out that window's texts anew. The
 // program runs this before its window is made and registerVelmoraFonts() after the first frame.
+// Safe on any thread, once substituteVelmoraFamilies() has run on the main one.
 bool registerVelmoraLaunchFonts();
+// Only the two aliases' substitutes (a map that is not guarded): on the main thread, before any text
+// or a worker registers the faces.
+void substituteVelmoraFamilies();

@@ -6,11 +6,14 @@
 #include "platform/sign_in_channels.h"
 
 #include <QClipboard>
+#include <QFont>
+#include <QFontInfo>
 #include <QGuiApplication>
 #include <QQuickItem>
 #include <QTimer>
 #include <QtTest>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -217,13 +220,15 @@ private Q_SLOTS:
     }
 
     // The program's own road: libApp.so beside the program, its real entry routine, its root item
-    // in the window, and a clean end when the window closes.
+    // in the window, its texts in the bundled face (the launch faces are added while the program
+    // prepares, before the window), and a clean end when the window closes.
     void runsTheRealApp()
     {
         QString error;
         QVERIFY2(MainWindow::loadAppEntry(&error), qPrintable(error));
         AppDelegate delegate;
         bool rootShown = false;
+        QStringList drawnFamilies;
         QTimer closer;
         closer.setInterval(50);
         connect(&closer, &QTimer::timeout, this, [&] {
@@ -231,6 +236,16 @@ private Q_SLOTS:
             if (window && window->isExposed()) {
                 rootShown = !window->contentItem()->childItems().isEmpty()
                     && window->contentItem()->childItems().first()->size() == QSizeF(1280, 820);
+                std::function<void(const QQuickItem *)> visit = [&](const QQuickItem *item) {
+                    const QFont font = item->property("font").value<QFont>();
+                    // The launch screen names the face, the other pages its alias.
+                    const QStringList named{QStringLiteral("VelmoraSans"), QStringLiteral("Inter")};
+                    if (!item->property("text").toString().isEmpty() && named.contains(font.families().value(0)))
+                        drawnFamilies << QFontInfo(font).family();
+                    for (const QQuickItem *child : item->childItems())
+                        visit(child);
+                };
+                visit(window->contentItem());
                 window->close();
             }
         });
@@ -238,6 +253,9 @@ private Q_SLOTS:
         QTimer::singleShot(20000, qApp, [] { QCoreApplication::exit(99); });
         QCOMPARE(delegate.run(), 0);
         QVERIFY(rootShown);
+        QVERIFY(!drawnFamilies.isEmpty());
+        drawnFamilies.removeDuplicates();
+        QCOMPARE(drawnFamilies, QStringList{QStringLiteral("Inter")});
     }
 };
 
