@@ -2,6 +2,7 @@
 
 #include <QFont>
 #include <QFontDatabase>
+#include <QResource>
 
 #include <initializer_list>
 
@@ -20,7 +21,14 @@ bool addFonts(std::initializer_list<const char *> files)
     bool ok = true;
     for (const char *file : files) {
         const QString path = QStringLiteral(":/Velmora/fonts/") + QLatin1String(file);
-        if (QFontDatabase::addApplicationFont(path) < 0) {
+        // The bundled files are stored uncompressed in the library, which stays loaded: handed over
+        // as they lie there, neither the registration nor each face made of them copies the file.
+        const QResource resource(path);
+        const int id = resource.isValid() && resource.compressionAlgorithm() == QResource::NoCompression
+            ? QFontDatabase::addApplicationFontFromData(
+                  QByteArray::fromRawData(reinterpret_cast<const char *>(resource.data()), qsizetype(resource.size())))
+            : QFontDatabase::addApplicationFont(path);
+        if (id < 0) {
             qWarning("velmora: cannot register the bundled font %s", file);
             ok = false;
         }
