@@ -4,6 +4,7 @@
 #include "core/di/app_dependencies.h"
 #include "core/di/dependencies_scope.h"
 #include "core/diagnostics/qa_error_handlers.h"
+#include "design_system/arena_theme.h"
 #include "design_system/velmora_fonts.h"
 #include "platform/system_accessibility.h"
 
@@ -79,9 +80,15 @@ void AppRuntime::prepare()
     installRussianLocale(QCoreApplication::instance());
     chooseControlsStyle();
     p.engine = newEngine(nullptr);
-    p.root = std::make_unique<QQmlComponent>(p.engine, rootUrl());
+    // The types are loaded on the engine's loader thread; meanwhile this thread makes the launch
+    // texts' font engines, then waits for the load to end (asked again, synchronously, a load
+    // under way is awaited, not begun anew).
+    p.root = std::make_unique<QQmlComponent>(p.engine);
+    p.root->loadUrl(rootUrl(), QQmlComponent::Asynchronous);
     // Before the window exists: a face added later would make it lay out its texts anew.
     fonts.wait();
+    ArenaTheme::prepareLaunchTextFonts();
+    p.root->loadUrl(rootUrl());
 }
 
 AppRuntime::AppRuntime(QQuickWindow *window, const AppConfig &config)

@@ -182,6 +182,28 @@ QFont ArenaTheme::launchFont(int pixelSize, int weight, qreal letterSpacing)
     return f;
 }
 
+QFont ArenaTheme::launchTextFont(LaunchText text)
+{
+    switch (text) {
+    case LaunchWordmark: return launchFont(44, 800, 3.2);
+    case LaunchTagline: return launchFont(11, 700, 1.1);
+    case LaunchSlogan: return launchFont(16, 400);
+    case LaunchPreparing: return launchFont(14, 400);
+    case LaunchVersion: return launchFont(12, 400);
+    }
+    return launchFont(14, 400);
+}
+
+void ArenaTheme::prepareLaunchTextFonts()
+{
+    for (LaunchText text : {LaunchWordmark, LaunchTagline, LaunchSlogan, LaunchPreparing, LaunchVersion}) {
+        // What a text asks first when it lays itself out; the engine is then in this thread's cache.
+        const QFont font = launchTextFont(text);
+        QFontInfo(font).weight();
+        QFontMetricsF(font).height();
+    }
+}
+
 qreal ArenaTheme::lineHeight(const QFont &font, qreal factor)
 {
     return arenaLineHeight(font.pixelSize() > 0 ? font.pixelSize() : QFontInfo(font).pixelSize(), factor);

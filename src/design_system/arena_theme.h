@@ -144,6 +144,9 @@ public:
         TitleMedium, LabelLarge, BodyLarge, BodyMedium, BodySmall
     };
     Q_ENUM(TextStyle)
+    // The launch screen's texts, each with its own size and weight.
+    enum LaunchText { LaunchWordmark, LaunchTagline, LaunchSlogan, LaunchPreparing, LaunchVersion };
+    Q_ENUM(LaunchText)
 
     static ArenaTheme *instance();
     static ArenaTheme *create(QQmlEngine *, QJSEngine *);
@@ -224,7 +227,13 @@ public:
     Q_INVOKABLE QFont font(int pixelSize, int weight = 400, qreal letterSpacing = 0) const;
     // The same, naming Inter itself: for the launch screen's fixed texts, whose every glyph Inter
     // has. The alias costs the first frame a fallback search of the system's fonts per size.
-    Q_INVOKABLE static QFont launchFont(int pixelSize, int weight = 400, qreal letterSpacing = 0);
+    static QFont launchFont(int pixelSize, int weight = 400, qreal letterSpacing = 0);
+    // The font of one of the launch screen's texts.
+    Q_INVOKABLE static QFont launchTextFont(LaunchText text);
+    // Makes this thread's font engines for the launch screen's texts (matching a face costs a search
+    // of the system's fonts for each), so that the start can do it while it waits for other work.
+    // Needs the launch faces registered.
+    static void prepareLaunchTextFonts();
     // The icon font at a size.
     Q_INVOKABLE static QFont iconFont(qreal pixelSize);
     // Line height in pixels for a text of the font's size: size times factor.

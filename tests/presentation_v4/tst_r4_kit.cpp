@@ -1,6 +1,7 @@
 // The screen kit's rules: the desktop column, the card outline, the main button, the state panel,
 // the player avatar's built-in pictures and the launch screen.
 #include "core/async/load_state.h"
+#include "design_system/arena_theme.h"
 #include "manual_clock.h"
 #include "platform/system_accessibility.h"
 #include "presentation_v4/v4_design_system/r4_layout.h"
@@ -274,30 +275,34 @@ private Q_SLOTS:
     void launchFontsDrawAsTheThemeFont_data()
     {
         QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("launchText");
         QTest::addColumn<int>("size");
         QTest::addColumn<int>("weight");
         QTest::addColumn<qreal>("spacing");
-        QTest::newRow("wordmark") << "ВЕЛЬМОРА" << 44 << 800 << 3.2;
-        QTest::newRow("tagline") << "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы" << 11 << 700 << 1.1;
-        QTest::newRow("slogan") << "Интеллект. Скорость. Точность." << 16 << 400 << 0.0;
-        QTest::newRow("preparing") << "Подготовка платформы…" << 14 << 400 << 0.0;
-        QTest::newRow("version") << "Версия 1.1.0" << 12 << 400 << 0.0;
+        QTest::newRow("wordmark") << "ВЕЛЬМОРА" << int(ArenaTheme::LaunchWordmark) << 44 << 800 << 3.2;
+        QTest::newRow("tagline") << "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы" << int(ArenaTheme::LaunchTagline) << 11
+                                 << 700 << 1.1;
+        QTest::newRow("slogan") << "Интеллект. Скорость. Точность." << int(ArenaTheme::LaunchSlogan) << 16 << 400 << 0.0;
+        QTest::newRow("preparing") << "Подготовка платформы…" << int(ArenaTheme::LaunchPreparing) << 14 << 400 << 0.0;
+        QTest::newRow("version") << "Версия 1.1.0" << int(ArenaTheme::LaunchVersion) << 12 << 400 << 0.0;
     }
 
     void launchFontsDrawAsTheThemeFont()
     {
         QFETCH(QString, text);
+        QFETCH(int, launchText);
         QFETCH(int, size);
         QFETCH(int, weight);
         QFETCH(qreal, spacing);
         QmlHarness harness(QSize(700, 160));
         QQuickItem *root = harness.loadText(
             "import QtQuick\nimport Velmora\n"
-            "Rectangle { color: 'black'; property string text; property int size; property int weight; property real spacing\n"
+            "Rectangle { color: 'black'; property string text; property int launchText; property int size; property int weight\n"
+            "  property real spacing\n"
             "  Text { objectName: 'theme'; text: parent.text; color: 'white'; font: ArenaTheme.font(size, weight, spacing) }\n"
             "  Text { objectName: 'launch'; y: 80; text: parent.text; color: 'white'\n"
-            "         font: ArenaTheme.launchFont(size, weight, spacing) } }\n",
-            {{"text", text}, {"size", size}, {"weight", weight}, {"spacing", spacing}});
+            "         font: ArenaTheme.launchTextFont(launchText) } }\n",
+            {{"text", text}, {"launchText", launchText}, {"size", size}, {"weight", weight}, {"spacing", spacing}});
         QVERIFY2(root, qPrintable(harness.lastErrors()));
         const QFont launch = harness.find(QStringLiteral("launch"))->property("font").value<QFont>();
         const QFontMetricsF metrics(launch);

@@ -34,7 +34,7 @@ R4Background {
                 id: wordmark
                 anchors.horizontalCenter: parent.horizontalCenter
                 text: "ВЕЛЬМОРА"
-                font: ArenaTheme.launchFont(44, 800, 3.2)
+                font: ArenaTheme.launchTextFont(ArenaTheme.LaunchWordmark)
                 color: ArenaTheme.headlineColor
                 // Scaled down, never up, to fit the width.
                 scale: Math.min(1, content.width / Math.max(1, implicitWidth))
@@ -47,7 +47,7 @@ R4Background {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "И Н Т Е Л Л Е К Т У А Л Ь Н Ы Е   И Г Р Ы"
-                font: ArenaTheme.launchFont(11, 700, 1.1)
+                font: ArenaTheme.launchTextFont(ArenaTheme.LaunchTagline)
                 color: ArenaTheme.kitSecondaryText
                 wrapMode: Text.WordWrap
             }
@@ -57,7 +57,7 @@ R4Background {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Интеллект. Скорость. Точность."
-                font: ArenaTheme.launchFont(16, 400)
+                font: ArenaTheme.launchTextFont(ArenaTheme.LaunchSlogan)
                 color: ArenaTheme.kitSecondaryText
                 wrapMode: Text.WordWrap
             }
@@ -97,7 +97,7 @@ R4Background {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Подготовка платформы…"
-                font: ArenaTheme.launchFont(14, 400)
+                font: ArenaTheme.launchTextFont(ArenaTheme.LaunchPreparing)
                 color: ArenaTheme.kitSecondaryText
             }
             Item { width: 1; height: content.free / 5 }
@@ -106,7 +106,7 @@ R4Background {
                 width: parent.width
                 horizontalAlignment: Text.AlignHCenter
                 text: "Версия 1.1.0"
-                font: ArenaTheme.launchFont(12, 400)
+                font: ArenaTheme.launchTextFont(ArenaTheme.LaunchVersion)
                 color: ArenaTheme.muted
             }
         }
