@@ -196,6 +196,8 @@ QFont ArenaTheme::launchTextFont(LaunchText text)
 
 void ArenaTheme::prepareLaunchTextFonts()
 {
+    // Every text asks for the default font first, before its own is set.
+    QFontInfo(QFont()).weight();
     for (LaunchText text : {LaunchWordmark, LaunchTagline, LaunchSlogan, LaunchPreparing, LaunchVersion}) {
         // What a text asks first when it lays itself out; the engine is then in this thread's cache.
         const QFont font = launchTextFont(text);
