@@ -6,6 +6,7 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QQmlComponent>
+#include <QtQuickTest/quicktest.h>
 #include <QtTest/QTest>
 
 QmlHarness::QmlHarness(QSize size) : m_engine(std::make_unique<QQmlEngine>()), m_window(std::make_unique<QQuickWindow>())
@@ -109,6 +110,10 @@ QQuickItem *QmlHarness::findInScene(const QString &objectName) const
 bool QmlHarness::click(QQuickItem *item)
 {
     if (!item || !item->isVisible())
+        return false;
+    // Rows and layouts take their places when the window polishes them, before its next frame: a
+    // click aimed earlier lands wherever an item stood before.
+    if (QQuickTest::qIsPolishScheduled(m_window.get()) && !QQuickTest::qWaitForPolish(m_window.get()))
         return false;
     const QPointF centre = item->mapToScene(QPointF(item->width() / 2, item->height() / 2));
     QTest::mouseClick(m_window.get(), Qt::LeftButton, Qt::NoModifier, centre.toPoint());
