@@ -13,14 +13,14 @@
 class RealtimeMessage {
 public:
     enum class Field { type, streamId, sequence, baseSequence, payload, serverTime };
-    enum class Kind { absent, string, number, object, other };
+    enum class Kind : quint8 { absent, string, number, object, other };
     enum class Parse { object, otherJson, notJson };
 
     // Parse::object fills out; otherJson is valid JSON that is no object.
     struct Slot {
-        Kind kind = Kind::absent;
         qsizetype begin = 0; // strings: inside the quotes
         qsizetype end = 0;
+        Kind kind = Kind::absent;
         bool escaped = false;
     };
 
