@@ -256,6 +256,22 @@ private Q_SLOTS:
         QCOMPARE(QCoro::waitFor(store->load("player:t1")).value(kGame), 6);
     }
 
+    // A loaded map is a copy: later saves, written in place or not, never reach it.
+    void memoryStoreLoadsCopiesOfEachScope()
+    {
+        MemoryRealtimeCursorStore memory;
+        QVERIFY(memory.saveNow("a", kGame, 1));
+        memory.saveNow("a", kGame, 2);
+        const QHash<QString, qint64> before = QCoro::waitFor(memory.load("a"));
+        memory.saveNow("a", kGame, 3);
+        memory.saveNow("b", kGame, 7);
+        memory.saveNow("a", kScores, 1);
+        memory.saveNow("a", kGame, 4);
+        QCOMPARE(before, (QHash<QString, qint64>{{kGame, 2}}));
+        QCOMPARE(QCoro::waitFor(memory.load("a")), (QHash<QString, qint64>{{kGame, 4}, {kScores, 1}}));
+        QCOMPARE(QCoro::waitFor(memory.load("b")), (QHash<QString, qint64>{{kGame, 7}}));
+    }
+
     void malformedSnapshotIsDroppedWhole_data()
     {
         QTest::addColumn<QJsonObject>("snapshot");
