@@ -58,6 +58,23 @@ RealtimeManager::RandomSource secureRandom()
     };
 }
 
+// The decimal digits of value at out; the end of what was written.
+char16_t *writeDecimal(char16_t *out, qint64 value)
+{
+    quint64 magnitude = quint64(value);
+    if (value < 0) {
+        *out++ = u'-';
+        magnitude = 0 - magnitude;
+    }
+    char16_t digits[20];
+    char16_t *first = std::end(digits);
+    do {
+        *--first = char16_t(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+    return std::copy(first, std::end(digits), out);
+}
+
 // to = from, in the buffer to already has once it is large enough.
 void copyInto(QByteArray &to, QByteArrayView from)
 {
@@ -315,7 +332,7 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 seque
         m_lastStream = index;
         copyInto(m_lastStreamJson, idJson);
         // The stream id goes back exactly as the server wrote it: already a JSON string.
-        m_lastStreamAckJson = QString::fromUtf8(idJson);
+        m_lastStreamAck = ackMiddle(idJson);
     }
     const qsizetype index = m_lastStream;
     const qint64 cursor = m_cursors.at(index).sequence;
@@ -328,7 +345,7 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 seque
     m_cursors[index].sequence = sequence;
     // Copies that share their data: a listener may reach back into this manager.
     const QString streamId = m_cursors.at(index).streamId;
-    const QString ackJson = m_lastStreamAckJson;
+    const QString ack = m_lastStreamAck;
     persist(streamId, sequence);
     // A listener may delete this manager.
     QPointer<RealtimeManager> self(this);
@@ -336,7 +353,7 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 seque
     Q_EMIT events(RealtimeEvent(streamId, sequence, eventType(message), message.text(), payload.begin, payload.end));
     if (!self || !m_transport)
         return;
-    sendAck(ackJson, sequence);
+    sendAck(ack, sequence);
 }
 
 const QString &RealtimeManager::eventType(const RealtimeMessage &message)
@@ -466,35 +483,31 @@ void RealtimeManager::persist(const QString &streamId, qint64 sequence)
     [[maybe_unused]] auto task = m_store->save(m_scope, streamId, sequence);
 }
 
-void RealtimeManager::sendAck(const QString &streamIdJson, qint64 sequence)
+QString RealtimeManager::ackMiddle(QByteArrayView streamIdJson)
+{
+    return QStringLiteral(R"(","payload":{"streamId":)") + QString::fromUtf8(streamIdJson)
+        + QStringLiteral(R"(,"sequence":)");
+}
+
+void RealtimeManager::sendAck(const QString &middle, qint64 sequence)
 {
     // The same envelope as send() builds, written straight into the text that goes out, in a
-    // buffer kept from one acknowledgement to the next: this runs for every event.
+    // buffer kept from one acknowledgement to the next that always starts with the fixed head:
+    // this runs for every event.
     static constexpr std::u16string_view head = u"{\"protocolVersion\":1,\"type\":\"stream.ack\",\"requestId\":\"";
-    static constexpr std::u16string_view middle = u"\",\"payload\":{\"streamId\":";
-    static constexpr std::u16string_view sequenceKey = u",\"sequence\":";
-    static constexpr std::u16string_view tail = u"}}";
-    constexpr qsizetype numbers = 3 * 20 + 1; // two 64-bit numbers, one 32-bit one and the dash
+    constexpr qsizetype numbers = 3 * 20 + 3; // two 64-bit numbers with their signs, a 32-bit one and the dash
     QString &text = m_ackText;
-    text.resize(qsizetype(head.size() + middle.size() + sequenceKey.size() + tail.size()) + streamIdJson.size()
-                + numbers);
+    if (text.isEmpty())
+        text = QString::fromUtf16(head.data(), qsizetype(head.size()));
+    text.resize(qsizetype(head.size()) + middle.size() + numbers + 2);
     char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
-    char16_t *out = begin;
-    const auto put = [&out](std::u16string_view part) { out = std::copy(part.begin(), part.end(), out); };
-    const auto number = [&out](auto value) {
-        char digits[24];
-        const char *const end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-        out = std::copy(static_cast<const char *>(digits), end, out);
-    };
-    put(head);
-    number(m_receivedUs);
+    char16_t *out = writeDecimal(begin + head.size(), m_receivedUs);
     *out++ = u'-';
-    number(m_random(1u << 20));
-    put(middle);
-    put(std::u16string_view(reinterpret_cast<const char16_t *>(streamIdJson.utf16()), size_t(streamIdJson.size())));
-    put(sequenceKey);
-    number(sequence);
-    put(tail);
+    out = writeDecimal(out, m_random(1u << 20));
+    out = std::copy_n(reinterpret_cast<const char16_t *>(middle.utf16()), middle.size(), out);
+    out = writeDecimal(out, sequence);
+    *out++ = u'}';
+    *out++ = u'}';
     text.resize(out - begin);
     m_transport->send(text);
 }
