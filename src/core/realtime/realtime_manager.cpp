@@ -58,6 +58,16 @@ RealtimeManager::RandomSource secureRandom()
     };
 }
 
+// "00" to "99", for two digits a step.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = char16_t(u'0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
 // The decimal digits of value at out; the end of what was written.
 char16_t *writeDecimal(char16_t *out, qint64 value)
 {
@@ -68,10 +78,20 @@ char16_t *writeDecimal(char16_t *out, qint64 value)
     }
     char16_t digits[20];
     char16_t *first = std::end(digits);
-    do {
-        *--first = char16_t(u'0' + magnitude % 10);
-        magnitude /= 10;
-    } while (magnitude != 0);
+    while (magnitude >= 100) {
+        const std::size_t pair = std::size_t(magnitude % 100) * 2;
+        magnitude /= 100;
+        first -= 2;
+        first[0] = kDigitPairs[pair];
+        first[1] = kDigitPairs[pair + 1];
+    }
+    if (magnitude >= 10) {
+        first -= 2;
+        first[0] = kDigitPairs[std::size_t(magnitude) * 2];
+        first[1] = kDigitPairs[std::size_t(magnitude) * 2 + 1];
+    } else {
+        *--first = char16_t(u'0' + magnitude);
+    }
     return std::copy(first, std::end(digits), out);
 }
 
