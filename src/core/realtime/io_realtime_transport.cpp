@@ -105,7 +105,7 @@ void IoRealtimeTransport::handleText(const QString &text)
     RealtimeMessage message;
     switch (RealtimeMessage::parse(m_utf8, message)) {
     case RealtimeMessage::Parse::object:
-        Q_EMIT this->message(message);
+        deliver(message);
         break;
     case RealtimeMessage::Parse::otherJson:
         break; // arrays and plain values are not for us

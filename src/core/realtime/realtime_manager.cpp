@@ -173,7 +173,8 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
             co_return;
         }
         QaDiagnostics::event(QStringLiteral("realtime.connected"));
-        connect(transport, &RealtimeTransport::message, this, [this, current](const RealtimeMessage &message) {
+        // Never called once the transport is closed, which retiring it does, also when this manager goes.
+        transport->setMessageHandler([this, current](const RealtimeMessage &message) {
             if (current())
                 handle(message);
         });
