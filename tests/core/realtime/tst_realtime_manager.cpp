@@ -205,6 +205,24 @@ private Q_SLOTS:
         QVERIFY(escapedAck != c->frames().cend());
     }
 
+    // Text beyond ASCII arrives whole, wherever in the frame it falls.
+    void textBeyondAsciiArrivesWhole()
+    {
+        QVERIFY(startLive());
+        QStringList texts;
+        for (const int n : {0, 1, 7, 8, 15, 16, 17, 31})
+            for (const QString &middle : {QStringLiteral("é"), QStringLiteral("Вопрос ё 😀")})
+                texts << QString(n, u'a') + middle + QString(n, u'b');
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            conn(0)->sendEvent(kGame, i + 1, {{"text", texts[i]}}, texts[i]);
+        QVERIFY(flush(0, texts.size() + 1));
+        QCOMPARE(delivered.size(), texts.size() + 1);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(delivered[i].type(), texts[i]);
+            QCOMPARE(delivered[i].payload().value("text").toString(), texts[i]);
+        }
+    }
+
     void gapReplaysFromCursorAndIsLiveOnlyAfterSubscribed()
     {
         QVERIFY(startLive({kGame, kScores}));
