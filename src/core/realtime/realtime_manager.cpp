@@ -68,7 +68,8 @@ constexpr std::array<char16_t, 200> kDigitPairs = [] {
     return pairs;
 }();
 
-// The decimal digits of value at out; the end of what was written.
+// The decimal digits of value at out; the end of what was written. Written in place from the
+// last digit back, so that nothing is copied after it.
 char16_t *writeDecimal(char16_t *out, qint64 value)
 {
     quint64 magnitude = quint64(value);
@@ -76,8 +77,11 @@ char16_t *writeDecimal(char16_t *out, qint64 value)
         *out++ = u'-';
         magnitude = 0 - magnitude;
     }
-    char16_t digits[20];
-    char16_t *first = std::end(digits);
+    int length = 1;
+    for (quint64 bound = 10; length < 20 && magnitude >= bound; bound *= 10)
+        ++length;
+    char16_t *const end = out + length;
+    char16_t *first = end;
     while (magnitude >= 100) {
         const std::size_t pair = std::size_t(magnitude % 100) * 2;
         magnitude /= 100;
@@ -86,13 +90,12 @@ char16_t *writeDecimal(char16_t *out, qint64 value)
         first[1] = kDigitPairs[pair + 1];
     }
     if (magnitude >= 10) {
-        first -= 2;
-        first[0] = kDigitPairs[std::size_t(magnitude) * 2];
-        first[1] = kDigitPairs[std::size_t(magnitude) * 2 + 1];
+        first[-2] = kDigitPairs[std::size_t(magnitude) * 2];
+        first[-1] = kDigitPairs[std::size_t(magnitude) * 2 + 1];
     } else {
-        *--first = char16_t(u'0' + magnitude);
+        first[-1] = char16_t(u'0' + magnitude);
     }
-    return std::copy(first, std::end(digits), out);
+    return end;
 }
 
 // to = from, in the buffer to already has once it is large enough.
