@@ -404,16 +404,6 @@ QByteArray RealtimeMessage::raw(Field field) const
     return m_text.mid(s.begin, s.end - s.begin);
 }
 
-QByteArrayView RealtimeMessage::rawView(Field field) const
-{
-    const Slot &s = slot(field);
-    if (s.kind == Kind::absent)
-        return {};
-    if (s.kind == Kind::string)
-        return QByteArrayView(m_text.constData() + s.begin - 1, s.end - s.begin + 2);
-    return QByteArrayView(m_text.constData() + s.begin, s.end - s.begin);
-}
-
 bool RealtimeMessage::equals(Field field, QLatin1StringView text) const
 {
     const Slot &s = slot(field);

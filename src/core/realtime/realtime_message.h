@@ -35,7 +35,14 @@ public:
     std::optional<qint64> integer(Field field) const;
     // The raw JSON text of a field's value (a string with its quotes), as sent.
     QByteArray raw(Field field) const;
-    QByteArrayView rawView(Field field) const;
+    QByteArrayView rawView(Field field) const
+    {
+        const Slot &s = slot(field);
+        if (s.kind == Kind::absent)
+            return {};
+        const qsizetype quotes = s.kind == Kind::string ? 1 : 0;
+        return QByteArrayView(m_text.constData() + s.begin - quotes, s.end - s.begin + 2 * quotes);
+    }
     // Whether a string field holds exactly this text; decoded only when written with escapes.
     bool equals(Field field, QLatin1StringView text) const;
     // The whole text; the slices above point into it.
