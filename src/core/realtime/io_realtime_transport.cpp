@@ -7,11 +7,37 @@
 
 #include <QCoro/QCoroSignal>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 Q_LOGGING_CATEGORY(velmoraRealtime, "velmora.realtime")
 
 namespace {
 const QString kClosed = QStringLiteral("realtime closed");
+
+// to = from when every unit of from is ASCII; false, with to partly written, when one is not.
+bool narrowAscii(const char16_t *from, qsizetype size, char *to)
+{
+    const char16_t *const end = from + size;
+#if defined(__SSE2__)
+    const __m128i high = _mm_set1_epi16(qint16(0xff80));
+    for (; end - from >= 16; from += 16, to += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(from + 8));
+        if (_mm_movemask_epi8(_mm_cmpeq_epi8(_mm_and_si128(_mm_or_si128(a, b), high), _mm_setzero_si128())) != 0xffff)
+            return false;
+        _mm_storeu_si128(reinterpret_cast<__m128i *>(to), _mm_packus_epi16(a, b));
+    }
+#endif
+    for (; from < end; ++from, ++to) {
+        if (*from >= 0x80)
+            return false;
+        *to = char(*from);
+    }
+    return true;
 }
+} // namespace
 
 IoRealtimeTransport::IoRealtimeTransport(QObject *parent) : RealtimeTransport(parent) {}
 
@@ -99,13 +125,17 @@ void IoRealtimeTransport::handleText(const QString &text)
     if (m_state != State::open)
         return;
     // Encoded into the buffer of the last message when nothing holds that one any more (no event
-    // of it is kept): no allocation per message.
-    m_utf8.resize(m_encoder.requiredSpace(text.size()));
-    m_utf8.truncate(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.constData());
+    // of it is kept): no allocation per message. The usual message is all ASCII, which is only
+    // narrowed.
+    m_utf8.resize(text.size());
+    if (!narrowAscii(reinterpret_cast<const char16_t *>(text.utf16()), text.size(), m_utf8.data())) {
+        m_utf8.resize(m_encoder.requiredSpace(text.size()));
+        m_utf8.truncate(m_encoder.appendToBuffer(m_utf8.data(), text) - m_utf8.constData());
+    }
     RealtimeMessage message;
     switch (RealtimeMessage::parse(m_utf8, message)) {
     case RealtimeMessage::Parse::object:
-        Q_EMIT this->message(message);
+        deliver(message);
         break;
     case RealtimeMessage::Parse::otherJson:
         break; // arrays and plain values are not for us

@@ -11,4 +11,9 @@ public:
 
 private:
     QHash<QString, QHash<QString, qint64>> m_scopes;
+    // The entry saved last, written in place while the same stream goes on: no hashing per event.
+    // Dropped whenever a copy of the maps may share it.
+    qint64 *m_last = nullptr;
+    QString m_lastScope;
+    QString m_lastStreamId;
 };

@@ -58,6 +58,46 @@ RealtimeManager::RandomSource secureRandom()
     };
 }
 
+// "00" to "99", for two digits a step.
+constexpr std::array<char16_t, 200> kDigitPairs = [] {
+    std::array<char16_t, 200> pairs{};
+    for (int i = 0; i < 100; ++i) {
+        pairs[std::size_t(2 * i)] = char16_t(u'0' + i / 10);
+        pairs[std::size_t(2 * i + 1)] = char16_t(u'0' + i % 10);
+    }
+    return pairs;
+}();
+
+// The decimal digits of value at out; the end of what was written. Written in place from the
+// last digit back, so that nothing is copied after it.
+char16_t *writeDecimal(char16_t *out, qint64 value)
+{
+    quint64 magnitude = quint64(value);
+    if (value < 0) {
+        *out++ = u'-';
+        magnitude = 0 - magnitude;
+    }
+    int length = 1;
+    for (quint64 bound = 10; length < 20 && magnitude >= bound; bound *= 10)
+        ++length;
+    char16_t *const end = out + length;
+    char16_t *first = end;
+    while (magnitude >= 100) {
+        const std::size_t pair = std::size_t(magnitude % 100) * 2;
+        magnitude /= 100;
+        first -= 2;
+        first[0] = kDigitPairs[pair];
+        first[1] = kDigitPairs[pair + 1];
+    }
+    if (magnitude >= 10) {
+        first[-2] = kDigitPairs[std::size_t(magnitude) * 2];
+        first[-1] = kDigitPairs[std::size_t(magnitude) * 2 + 1];
+    } else {
+        first[-1] = char16_t(u'0' + magnitude);
+    }
+    return end;
+}
+
 // to = from, in the buffer to already has once it is large enough.
 void copyInto(QByteArray &to, QByteArrayView from)
 {
@@ -136,7 +176,8 @@ QCoro::Task<void> RealtimeManager::connectAttempt()
             co_return;
         }
         QaDiagnostics::event(QStringLiteral("realtime.connected"));
-        connect(transport, &RealtimeTransport::message, this, [this, current](const RealtimeMessage &message) {
+        // Never called once the transport is closed, which retiring it does, also when this manager goes.
+        transport->setMessageHandler([this, current](const RealtimeMessage &message) {
             if (current())
                 handle(message);
         });
@@ -315,7 +356,7 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 seque
         m_lastStream = index;
         copyInto(m_lastStreamJson, idJson);
         // The stream id goes back exactly as the server wrote it: already a JSON string.
-        m_lastStreamAckJson = QString::fromUtf8(idJson);
+        m_lastStreamAck = ackMiddle(idJson);
     }
     const qsizetype index = m_lastStream;
     const qint64 cursor = m_cursors.at(index).sequence;
@@ -328,7 +369,7 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 seque
     m_cursors[index].sequence = sequence;
     // Copies that share their data: a listener may reach back into this manager.
     const QString streamId = m_cursors.at(index).streamId;
-    const QString ackJson = m_lastStreamAckJson;
+    const QString ack = m_lastStreamAck;
     persist(streamId, sequence);
     // A listener may delete this manager.
     QPointer<RealtimeManager> self(this);
@@ -336,7 +377,7 @@ void RealtimeManager::handleOrdered(const RealtimeMessage &message, qint64 seque
     Q_EMIT events(RealtimeEvent(streamId, sequence, eventType(message), message.text(), payload.begin, payload.end));
     if (!self || !m_transport)
         return;
-    sendAck(ackJson, sequence);
+    sendAck(ack, sequence);
 }
 
 const QString &RealtimeManager::eventType(const RealtimeMessage &message)
@@ -466,35 +507,31 @@ void RealtimeManager::persist(const QString &streamId, qint64 sequence)
     [[maybe_unused]] auto task = m_store->save(m_scope, streamId, sequence);
 }
 
-void RealtimeManager::sendAck(const QString &streamIdJson, qint64 sequence)
+QString RealtimeManager::ackMiddle(QByteArrayView streamIdJson)
+{
+    return QStringLiteral(R"(","payload":{"streamId":)") + QString::fromUtf8(streamIdJson)
+        + QStringLiteral(R"(,"sequence":)");
+}
+
+void RealtimeManager::sendAck(const QString &middle, qint64 sequence)
 {
     // The same envelope as send() builds, written straight into the text that goes out, in a
-    // buffer kept from one acknowledgement to the next: this runs for every event.
+    // buffer kept from one acknowledgement to the next that always starts with the fixed head:
+    // this runs for every event.
     static constexpr std::u16string_view head = u"{\"protocolVersion\":1,\"type\":\"stream.ack\",\"requestId\":\"";
-    static constexpr std::u16string_view middle = u"\",\"payload\":{\"streamId\":";
-    static constexpr std::u16string_view sequenceKey = u",\"sequence\":";
-    static constexpr std::u16string_view tail = u"}}";
-    constexpr qsizetype numbers = 3 * 20 + 1; // two 64-bit numbers, one 32-bit one and the dash
+    constexpr qsizetype numbers = 3 * 20 + 3; // two 64-bit numbers with their signs, a 32-bit one and the dash
     QString &text = m_ackText;
-    text.resize(qsizetype(head.size() + middle.size() + sequenceKey.size() + tail.size()) + streamIdJson.size()
-                + numbers);
+    if (text.isEmpty())
+        text = QString::fromUtf16(head.data(), qsizetype(head.size()));
+    text.resize(qsizetype(head.size()) + middle.size() + numbers + 2);
     char16_t *const begin = reinterpret_cast<char16_t *>(text.data());
-    char16_t *out = begin;
-    const auto put = [&out](std::u16string_view part) { out = std::copy(part.begin(), part.end(), out); };
-    const auto number = [&out](auto value) {
-        char digits[24];
-        const char *const end = std::to_chars(digits, digits + sizeof(digits), value).ptr;
-        out = std::copy(static_cast<const char *>(digits), end, out);
-    };
-    put(head);
-    number(m_receivedUs);
+    char16_t *out = writeDecimal(begin + head.size(), m_receivedUs);
     *out++ = u'-';
-    number(m_random(1u << 20));
-    put(middle);
-    put(std::u16string_view(reinterpret_cast<const char16_t *>(streamIdJson.utf16()), size_t(streamIdJson.size())));
-    put(sequenceKey);
-    number(sequence);
-    put(tail);
+    out = writeDecimal(out, m_random(1u << 20));
+    out = std::copy_n(reinterpret_cast<const char16_t *>(middle.utf16()), middle.size(), out);
+    out = writeDecimal(out, sequence);
+    *out++ = u'}';
+    *out++ = u'}';
     text.resize(out - begin);
     m_transport->send(text);
 }

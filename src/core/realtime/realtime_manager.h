@@ -93,7 +93,9 @@ private:
     void setCursor(const QString &streamId, qint64 sequence);
     void persist(const QString &streamId, qint64 sequence);
     void send(const QString &type, const QString &requestId, const OrderedJsonObject &payload);
-    void sendAck(const QString &streamIdJson, qint64 sequence);
+    // middle: the acknowledgement's text from the end of its request id to its sequence.
+    static QString ackMiddle(QByteArrayView streamIdJson);
+    void sendAck(const QString &middle, qint64 sequence);
     QString newMessageId() const;
 
     QString m_scope;
@@ -107,11 +109,11 @@ private:
     QHash<QString, qsizetype> m_cursorIndex;
 
     // Kept from one event to the next, each read anew only when its text changes: the last
-    // event's stream (its index in m_cursors, its id as the server wrote it, as raw bytes and as
-    // text for the acknowledgement), the last event type, and the last server time stamp.
+    // event's stream (its index in m_cursors, its id as the server wrote it as raw bytes, and the
+    // part of its acknowledgement that names it), the last event type, and the last server time stamp.
     qsizetype m_lastStream = -1;
     QByteArray m_lastStreamJson;
-    QString m_lastStreamAckJson;
+    QString m_lastStreamAck;
     QByteArray m_lastTypeJson;
     QString m_lastType;
     QByteArray m_serverTimeText;

@@ -4,9 +4,12 @@
 
 #include <cctype>
 #include <charconv>
-#include <string_view>
 #include <cmath>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -48,14 +51,7 @@ public:
     bool string(bool *escaped)
     {
         while (m_p < m_end) {
-            // The plain run first, four bytes a step while they last.
-            while (m_end - m_p >= 4 && kPlainStringByte[static_cast<unsigned char>(m_p[0])]
-                   && kPlainStringByte[static_cast<unsigned char>(m_p[1])]
-                   && kPlainStringByte[static_cast<unsigned char>(m_p[2])]
-                   && kPlainStringByte[static_cast<unsigned char>(m_p[3])])
-                m_p += 4;
-            while (m_p < m_end && kPlainStringByte[static_cast<unsigned char>(*m_p)])
-                ++m_p;
+            skipPlain();
             if (m_p >= m_end)
                 return false;
             const auto c = static_cast<unsigned char>(*m_p++);
@@ -192,6 +188,31 @@ public:
     }
 
 private:
+    // Over the plain run of a string: anything but the quote, the backslash and the control
+    // characters.
+    void skipPlain()
+    {
+#if defined(__SSE2__)
+        // Sixteen bytes a step while they last; most strings end within the first step.
+        const __m128i quote = _mm_set1_epi8('"');
+        const __m128i backslash = _mm_set1_epi8('\\');
+        const __m128i control = _mm_set1_epi8(0x1f);
+        while (m_end - m_p >= 16) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i *>(m_p));
+            const __m128i special = _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(v, quote), _mm_cmpeq_epi8(v, backslash)),
+                                                 _mm_cmpeq_epi8(_mm_min_epu8(v, control), v));
+            const int mask = _mm_movemask_epi8(special);
+            if (mask != 0) {
+                m_p += __builtin_ctz(unsigned(mask));
+                return;
+            }
+            m_p += 16;
+        }
+#endif
+        while (m_p < m_end && kPlainStringByte[static_cast<unsigned char>(*m_p)])
+            ++m_p;
+    }
+
     int digits()
     {
         int n = 0;
@@ -207,27 +228,32 @@ private:
     const char *m_end;
 };
 
-std::optional<RealtimeMessage::Field> fieldOf(const char *begin, const char *end, bool escaped)
+// The index of a protocol field's key, or -1: a plain int, which comes back in a register.
+int plainFieldOf(const char *begin, const char *end)
 {
     using F = RealtimeMessage::Field;
-    const std::string_view key(begin, size_t(end - begin));
-    if (escaped) {
-        const QByteArray decoded = RealtimeJsonText::unescape(begin, end).toUtf8();
-        return fieldOf(decoded.constData(), decoded.constData() + decoded.size(), false);
-    }
-    // By length first: most keys are compared with one name at most.
-    switch (key.size()) {
-    case 4: if (key == "type") return F::type; break;
-    case 7: if (key == "payload") return F::payload; break;
+    // By length first: most keys are compared with one name at most, in a fixed-size compare.
+    const auto is = [begin]<std::size_t n>(const char (&name)[n]) { return std::memcmp(begin, name, n - 1) == 0; };
+    switch (end - begin) {
+    case 4: if (is("type")) return int(F::type); break;
+    case 7: if (is("payload")) return int(F::payload); break;
     case 8:
-        if (key == "streamId") return F::streamId;
-        if (key == "sequence") return F::sequence;
+        if (is("streamId")) return int(F::streamId);
+        if (is("sequence")) return int(F::sequence);
         break;
-    case 10: if (key == "serverTime") return F::serverTime; break;
-    case 12: if (key == "baseSequence") return F::baseSequence; break;
+    case 10: if (is("serverTime")) return int(F::serverTime); break;
+    case 12: if (is("baseSequence")) return int(F::baseSequence); break;
     default: break;
     }
-    return std::nullopt;
+    return -1;
+}
+
+int fieldOf(const char *begin, const char *end, bool escaped)
+{
+    if (!escaped)
+        return plainFieldOf(begin, end);
+    const QByteArray decoded = RealtimeJsonText::unescape(begin, end).toUtf8();
+    return plainFieldOf(decoded.constData(), decoded.constData() + decoded.size());
 }
 
 int hexValue(char c)
@@ -304,17 +330,24 @@ RealtimeMessage::Parse RealtimeMessage::parse(QByteArray utf8, RealtimeMessage &
             if (!s.take(':'))
                 return Parse::notJson;
             s.skipSpace();
-            Slot slot;
-            slot.begin = s.offset();
-            if (!s.value(1, &slot.kind, &slot.escaped))
+            qsizetype valueBegin = s.offset();
+            Kind kind{};
+            bool escaped = false;
+            if (!s.value(1, &kind, &escaped))
                 return Parse::notJson;
-            slot.end = s.offset();
-            if (slot.kind == Kind::string) {
-                ++slot.begin;
-                --slot.end;
+            qsizetype valueEnd = s.offset();
+            if (kind == Kind::string) {
+                ++valueBegin;
+                --valueEnd;
             }
-            if (const auto field = fieldOf(begin + keyBegin, begin + keyEnd, keyEscaped))
-                found[std::size_t(*field)] = slot; // the last of repeated keys wins, as in QJsonDocument
+            // Written field by field, not copied whole: each store is read back as it was made.
+            if (const int field = fieldOf(begin + keyBegin, begin + keyEnd, keyEscaped); field >= 0) {
+                Slot &slot = found[std::size_t(field)]; // the last of repeated keys wins, as in QJsonDocument
+                slot.begin = valueBegin;
+                slot.end = valueEnd;
+                slot.kind = kind;
+                slot.escaped = escaped;
+            }
             s.skipSpace();
             if (s.take('}'))
                 break;
@@ -369,16 +402,6 @@ QByteArray RealtimeMessage::raw(Field field) const
     if (s.kind == Kind::string)
         return m_text.mid(s.begin - 1, s.end - s.begin + 2);
     return m_text.mid(s.begin, s.end - s.begin);
-}
-
-QByteArrayView RealtimeMessage::rawView(Field field) const
-{
-    const Slot &s = slot(field);
-    if (s.kind == Kind::absent)
-        return {};
-    if (s.kind == Kind::string)
-        return QByteArrayView(m_text.constData() + s.begin - 1, s.end - s.begin + 2);
-    return QByteArrayView(m_text.constData() + s.begin, s.end - s.begin);
 }
 
 bool RealtimeMessage::equals(Field field, QLatin1StringView text) const

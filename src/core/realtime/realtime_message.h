@@ -13,14 +13,14 @@
 class RealtimeMessage {
 public:
     enum class Field { type, streamId, sequence, baseSequence, payload, serverTime };
-    enum class Kind { absent, string, number, object, other };
+    enum class Kind : quint8 { absent, string, number, object, other };
     enum class Parse { object, otherJson, notJson };
 
     // Parse::object fills out; otherJson is valid JSON that is no object.
     struct Slot {
-        Kind kind = Kind::absent;
         qsizetype begin = 0; // strings: inside the quotes
         qsizetype end = 0;
+        Kind kind = Kind::absent;
         bool escaped = false;
     };
 
@@ -35,7 +35,14 @@ public:
     std::optional<qint64> integer(Field field) const;
     // The raw JSON text of a field's value (a string with its quotes), as sent.
     QByteArray raw(Field field) const;
-    QByteArrayView rawView(Field field) const;
+    QByteArrayView rawView(Field field) const
+    {
+        const Slot &s = slot(field);
+        if (s.kind == Kind::absent)
+            return {};
+        const qsizetype quotes = s.kind == Kind::string ? 1 : 0;
+        return QByteArrayView(m_text.constData() + s.begin - quotes, s.end - s.begin + 2 * quotes);
+    }
     // Whether a string field holds exactly this text; decoded only when written with escapes.
     bool equals(Field field, QLatin1StringView text) const;
     // The whole text; the slices above point into it.

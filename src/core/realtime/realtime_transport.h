@@ -8,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include <functional>
 #include <stdexcept>
 
 // Malformed server input is reported here as a warning, which the framework error hook logs.
@@ -26,13 +27,17 @@ public:
     using RealtimeTransportError::RealtimeTransportError;
 };
 
-// One realtime connection. Each incoming JSON object arrives on message(); other JSON values
-// are ignored. A socket error or the end of the connection arrives once on failed() ("realtime
-// closed" when the socket closed).
+// One realtime connection. Each incoming JSON object goes to the message handler; other JSON
+// values are ignored. A socket error or the end of the connection arrives once on failed()
+// ("realtime closed" when the socket closed). A closed transport delivers nothing more.
 class RealtimeTransport : public QObject {
     Q_OBJECT
 public:
     using QObject::QObject;
+    using MessageHandler = std::function<void(const RealtimeMessage &message)>;
+
+    // Called directly for each message: a signal per message would cost about what parsing it does.
+    void setMessageHandler(MessageHandler handler) { m_messageHandler = std::move(handler); }
 
     // Completes when the connection is open; throws RealtimeTransportError when it cannot be.
     virtual QCoro::Task<void> connectTo(QUrl uri) = 0;
@@ -42,6 +47,15 @@ public:
     virtual void close() = 0;
 
 Q_SIGNALS:
-    void message(const RealtimeMessage &message);
     void failed(const QString &error);
+
+protected:
+    void deliver(const RealtimeMessage &message)
+    {
+        if (m_messageHandler)
+            m_messageHandler(message);
+    }
+
+private:
+    MessageHandler m_messageHandler;
 };

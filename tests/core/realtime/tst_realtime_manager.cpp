@@ -205,6 +205,24 @@ private Q_SLOTS:
         QVERIFY(escapedAck != c->frames().cend());
     }
 
+    // Text beyond ASCII arrives whole, wherever in the frame it falls.
+    void textBeyondAsciiArrivesWhole()
+    {
+        QVERIFY(startLive());
+        QStringList texts;
+        for (const int n : {0, 1, 7, 8, 15, 16, 17, 31})
+            for (const QString &middle : {QStringLiteral("é"), QStringLiteral("Вопрос ё 😀")})
+                texts << QString(n, u'a') + middle + QString(n, u'b');
+        for (qsizetype i = 0; i < texts.size(); ++i)
+            conn(0)->sendEvent(kGame, i + 1, {{"text", texts[i]}}, texts[i]);
+        QVERIFY(flush(0, texts.size() + 1));
+        QCOMPARE(delivered.size(), texts.size() + 1);
+        for (qsizetype i = 0; i < texts.size(); ++i) {
+            QCOMPARE(delivered[i].type(), texts[i]);
+            QCOMPARE(delivered[i].payload().value("text").toString(), texts[i]);
+        }
+    }
+
     void gapReplaysFromCursorAndIsLiveOnlyAfterSubscribed()
     {
         QVERIFY(startLive({kGame, kScores}));
@@ -254,6 +272,22 @@ private Q_SLOTS:
         QVERIFY(flush(0, 6));
         QCOMPARE(sequences(), (QList<qint64>{40, 41, 6}));
         QCOMPARE(QCoro::waitFor(store->load("player:t1")).value(kGame), 6);
+    }
+
+    // A loaded map is a copy: later saves, written in place or not, never reach it.
+    void memoryStoreLoadsCopiesOfEachScope()
+    {
+        MemoryRealtimeCursorStore memory;
+        QVERIFY(memory.saveNow("a", kGame, 1));
+        memory.saveNow("a", kGame, 2);
+        const QHash<QString, qint64> before = QCoro::waitFor(memory.load("a"));
+        memory.saveNow("a", kGame, 3);
+        memory.saveNow("b", kGame, 7);
+        memory.saveNow("a", kScores, 1);
+        memory.saveNow("a", kGame, 4);
+        QCOMPARE(before, (QHash<QString, qint64>{{kGame, 2}}));
+        QCOMPARE(QCoro::waitFor(memory.load("a")), (QHash<QString, qint64>{{kGame, 4}, {kScores, 1}}));
+        QCOMPARE(QCoro::waitFor(memory.load("b")), (QHash<QString, qint64>{{kGame, 7}}));
     }
 
     void malformedSnapshotIsDroppedWhole_data()

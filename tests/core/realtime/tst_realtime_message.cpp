@@ -69,6 +69,29 @@ private Q_SLOTS:
         }
     }
 
+    // The scan of a string takes many bytes a step: whatever byte ends a run, at any place, is seen.
+    void stringsEndWhereverTheirSpecialByteFalls()
+    {
+        const QList<QByteArray> inner{"\\\"", "\\\\", "\\u0041", "\xd0\xb8", "\x7f", " "};
+        const QList<QByteArray> broken{"\x01", "\x1f", "\t", "\\x"};
+        for (int n = 0; n <= 40; ++n) {
+            const QByteArray run(n, 'a');
+            for (const QByteArray &special : inner) {
+                const QByteArray text = "{\"type\":\"" + run + special + QByteArray(n % 17, 'b') + "\"}";
+                RealtimeMessage m;
+                QCOMPARE(RealtimeMessage::parse(text, m), RealtimeMessage::Parse::object);
+                QCOMPARE(m.string(F::type), QJsonDocument::fromJson(text).object().value("type").toString());
+            }
+            for (const QByteArray &special : broken) {
+                RealtimeMessage m;
+                const QByteArray text = "{\"type\":\"" + run + special + "\"}";
+                QVERIFY2(RealtimeMessage::parse(text, m) == RealtimeMessage::Parse::notJson, text.constData());
+            }
+            RealtimeMessage m;
+            QCOMPARE(RealtimeMessage::parse("{\"type\":\"" + run, m), RealtimeMessage::Parse::notJson); // never closed
+        }
+    }
+
     void readsTheProtocolFields()
     {
         RealtimeMessage m;
