@@ -9,6 +9,7 @@
 #include "platform/system_accessibility.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
@@ -19,6 +20,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 
+#include <chrono>
 #include <future>
 #include <utility>
 
@@ -76,7 +78,11 @@ void AppRuntime::prepare()
     // which draws a text. The host reads the system's font configuration on another worker
     // meanwhile; adding a face waits for that.
     substituteVelmoraFamilies();
-    auto fonts = std::async(std::launch::async, [] { registerVelmoraLaunchFonts(); });
+    QEventLoop waiting;
+    auto fonts = std::async(std::launch::async, [&waiting] {
+        registerVelmoraLaunchFonts();
+        QMetaObject::invokeMethod(&waiting, &QEventLoop::quit, Qt::QueuedConnection);
+    });
     installRussianLocale(QCoreApplication::instance());
     chooseControlsStyle();
     p.engine = newEngine(nullptr);
@@ -86,6 +92,10 @@ void AppRuntime::prepare()
     p.root = std::make_unique<QQmlComponent>(p.engine);
     p.root->loadUrl(rootUrl(), QQmlComponent::Asynchronous);
     // Before the window exists: a face added later would make it lay out its texts anew.
+    // The loader asks this thread to start each plugin it imports; waiting in an event loop, not
+    // on the future, lets it go on meanwhile.
+    if (fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
+        waiting.exec(QEventLoop::ExcludeUserInputEvents);
     fonts.wait();
     ArenaTheme::prepareLaunchTextFonts();
     p.root->loadUrl(rootUrl());
