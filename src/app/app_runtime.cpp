@@ -86,13 +86,13 @@ void AppRuntime::prepare()
     installRussianLocale(QCoreApplication::instance());
     chooseControlsStyle();
     p.engine = newEngine(nullptr);
-    // The types are loaded on the engine's loader thread; meanwhile this thread makes the launch
-    // texts' font engines, then waits for the load to end (asked again, synchronously, a load
-    // under way is awaited, not begun anew).
+    // The types are loaded on the engine's loader thread while this one waits for the faces (all
+    // added before the window exists: a face added later would make it lay out its texts anew),
+    // then makes the launch texts' font engines, then waits for the load to end (asked again,
+    // synchronously, a load under way is awaited, not begun anew).
     p.root = std::make_unique<QQmlComponent>(p.engine);
     p.root->loadUrl(rootUrl(), QQmlComponent::Asynchronous);
-    // Before the window exists: a face added later would make it lay out its texts anew.
-    // The loader asks this thread to start each plugin it imports; waiting in an event loop, not
+    // The loader asks this thread to start each plugin it imports: waiting in an event loop, not
     // on the future, lets it go on meanwhile.
     if (fonts.wait_for(std::chrono::seconds(0)) != std::future_status::ready)
         waiting.exec(QEventLoop::ExcludeUserInputEvents);
